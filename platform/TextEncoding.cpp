@@ -1,0 +1,83 @@
+#include "TextEncoding.h"
+
+#include <array>
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F. The five bytes that
+// code page leaves undefined map to the C1 control of the same value, as
+// Windows itself does.
+constexpr std::array<char16_t, 32> Cp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, //
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, //
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, //
+};
+
+void DecodeWindows1252Into(QByteArrayView Bytes, QString& Out) {
+    const qsizetype start = Out.size();
+    Out.append(QLatin1StringView(Bytes.data(), Bytes.size()));
+    char16_t* text = reinterpret_cast<char16_t*>(Out.data()) + start;
+    for (qsizetype i = 0; i < Bytes.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0x80 && c < 0xA0)
+            text[i] = Cp1252High[c - 0x80];
+    }
+}
+
+QStringConverter::Encoding UnicodeEncoding(TTextEncoding AEncoding) {
+    switch (AEncoding) {
+    case TTextEncoding::Utf16LE:
+        return QStringConverter::Utf16LE;
+    case TTextEncoding::Utf16BE:
+        return QStringConverter::Utf16BE;
+    default:
+        return QStringConverter::Utf8;
+    }
+}
+
+} // namespace
+
+TDetectedEncoding DetectEncoding(QByteArrayView head) {
+    const auto starts = [&](std::initializer_list<unsigned char> bom) {
+        if (head.size() < qsizetype(bom.size()))
+            return false;
+        qsizetype i = 0;
+        for (unsigned char b : bom)
+            if (static_cast<unsigned char>(head[i++]) != b)
+                return false;
+        return true;
+    };
+    if (starts({0xEF, 0xBB, 0xBF}))
+        return {TTextEncoding::Utf8, 3};
+    if (starts({0xFF, 0xFE}))
+        return {TTextEncoding::Utf16LE, 2};
+    if (starts({0xFE, 0xFF}))
+        return {TTextEncoding::Utf16BE, 2};
+    return {TTextEncoding::Windows1252, 0};
+}
+
+TTextDecoder::TTextDecoder(TTextEncoding AEncoding) : FEncoding(AEncoding) {
+    // The mark has been skipped already; a second U+FEFF is the file's own text.
+    if (AEncoding != TTextEncoding::Windows1252)
+        FUnicode.emplace(UnicodeEncoding(AEncoding), QStringConverter::Flag::ConvertInitialBom);
+}
+
+void TTextDecoder::DecodeInto(QByteArrayView Bytes, QString& Out) {
+    if (!FUnicode) {
+        DecodeWindows1252Into(Bytes, Out);
+        return;
+    }
+    const qsizetype start = Out.size();
+    Out.resize(start + FUnicode->requiredSpace(Bytes.size()));
+    const QChar* end = FUnicode->appendToBuffer(Out.data() + start, Bytes);
+    Out.resize(end - Out.constData());
+}
+
+QString DecodeText(QByteArrayView Bytes) {
+    const TDetectedEncoding detected = DetectEncoding(Bytes);
+    TTextDecoder decoder(detected.Encoding);
+    QString text;
+    decoder.DecodeInto(Bytes.sliced(detected.BomLength), text);
+    return text;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+#include <optional>
+
+// How the bytes of a text file are to be read. Without a byte-order mark a
+// file is in the Windows ANSI code page (Windows-1252).
+enum class TTextEncoding { Windows1252, Utf8, Utf16LE, Utf16BE };
+
+struct TDetectedEncoding {
+    TTextEncoding Encoding;
+    qsizetype BomLength; // bytes to skip before the text begins
+};
+
+// The longest byte-order mark we recognise; DetectEncoding needs this many
+// bytes (or the whole file, when it is shorter) to decide.
+inline constexpr qsizetype MaxBomLength = 3;
+
+TDetectedEncoding DetectEncoding(QByteArrayView head);
+
+// Decodes a byte stream piece by piece into UTF-16. A multi-byte sequence
+// split between two pieces is carried over to the next one.
+class TTextDecoder {
+public:
+    explicit TTextDecoder(TTextEncoding AEncoding);
+
+    // Appends the text of Bytes to Out.
+    void DecodeInto(QByteArrayView Bytes, QString& Out);
+
+private:
+    TTextEncoding FEncoding;
+    std::optional<QStringDecoder> FUnicode;
+};
+
+// Decodes a whole file's bytes, honouring a byte-order mark.
+QString DecodeText(QByteArrayView Bytes);

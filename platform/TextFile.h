@@ -1,0 +1,43 @@
+#pragma once
+
+#include "TextEncoding.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Reads a text file piece by piece, decoded by its byte-order mark (see
+// TextEncoding.h), so that a file of any size can be walked in flat memory.
+// Failures raise EFOpenError with a message that names the file and the reason.
+class TTextFileReader {
+public:
+    // Opens FileName for reading.
+    explicit TTextFileReader(const QString& FileName);
+    // Reads an already open descriptor (standard input, say) shown as DisplayName.
+    // The descriptor stays the caller's.
+    TTextFileReader(int Descriptor, const QString& DisplayName);
+    ~TTextFileReader();
+    TTextFileReader(const TTextFileReader&) = delete;
+    TTextFileReader& operator=(const TTextFileReader&) = delete;
+
+    // Replaces Out with the next piece of text; false once the file is exhausted.
+    bool ReadChunk(QString& Out);
+
+    // The file's size in bytes when it is a regular file, otherwise -1.
+    qint64 SizeHint() const { return FSizeHint; }
+
+    static constexpr qsizetype ChunkBytes = 1 << 20;
+
+private:
+    qsizetype ReadBytes(char* Buffer, qsizetype Capacity);
+
+    QString FFileName;
+    int FDescriptor = -1;
+    bool FOwnsDescriptor = false;
+    qint64 FSizeHint = -1;
+    QByteArray FBuffer;
+    std::optional<TTextDecoder> FDecoder;
+    bool FAtEnd = false;
+};
+
+// The whole text of a file.
+QString ReadTextFile(const QString& FileName);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "SegmentMatrices.h"
+#include "SegmentRecognition.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+// The mark of a record as a whole: its total length against the layout's.
+enum TLengthVerdict {
+    lvNone,     // both lengths are 0
+    lvMatch,    // equal, and not both 0
+    lvMismatch, // different
+};
+
+inline constexpr QStringView ExtraDataName = u"Extra Data";
+
+// One field of a broken-out record. It matches when Value has exactly Width
+// characters; the extra-data row has Width 0 and so never matches.
+struct TBreakoutField {
+    QString Name;
+    QString Value;
+    qint32 Width = 0;
+
+    bool Matches() const { return Value.size() == Width; }
+};
+
+struct TBreakoutResult {
+    QString Title;
+    const TMatrixArray* Matrix = nullptr; // the chosen layout, shared; nullptr when none
+    QList<TBreakoutField> Fields;         // one per layout row, then at most one extra-data row
+    qint32 ExpectedLength = 0;
+    qint32 ActualLength = 0;
+    TLengthVerdict Verdict = lvNone;
+};
+
+// Where each field of a record lies in its line, without copying any text:
+// the engine behind BreakoutMessage, and what the batch checker uses directly.
+struct TFieldSpan {
+    qsizetype Start = 0;
+    qsizetype Length = 0;
+};
+
+struct TRecordCut {
+    TSegmentRecognition Segment{};
+    std::vector<TFieldSpan> Fields; // one per row of Segment.Matrix
+    TFieldSpan Extra;               // Length 0 when the line holds no extra data
+    qsizetype ExpectedLength = 0;
+    qsizetype ActualLength = 0;
+    TLengthVerdict Verdict = lvNone;
+
+    bool HasExtra() const { return Extra.Length > 0; }
+};
+
+// Cuts Line by the layout its first characters select. Out is reused so that
+// a caller walking many lines does not allocate per line.
+void CutRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Out);
+
+// Breaks a record line into its named fields. Never fails: a line that names
+// no known segment comes back as "Unknown", with the whole line as extra data.
+TBreakoutResult BreakoutMessage(const QString& Line, const TSegmentMatrices& Matrices);
