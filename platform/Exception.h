@@ -7,7 +7,8 @@
 // nothing else; whoever shows it shows Message().
 class Exception : public std::exception {
 public:
-    explicit Exception(QString AMessage) : FMessage(std::move(AMessage)), FUtf8(FMessage.toUtf8()) {}
+    explicit Exception(QString AMessage)
+        : FMessage(std::move(AMessage)), FUtf8(FMessage.toUtf8()) {}
     const QString& Message() const noexcept { return FMessage; }
     const char* what() const noexcept override { return FUtf8.constData(); }
 

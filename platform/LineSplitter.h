@@ -19,8 +19,8 @@ public:
     bool Ended() const { return FEnded; }
 
 private:
-    QString FPending;        // the start of a line whose end has not arrived yet
-    bool FAfterCR = false;   // the last piece ended in CR: a leading LF belongs to it
+    QString FPending;      // the start of a line whose end has not arrived yet
+    bool FAfterCR = false; // the last piece ended in CR: a leading LF belongs to it
     bool FEnded = false;
 };
 

@@ -12,10 +12,13 @@
 
 namespace {
 
-QString SystemReason(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
+QString SystemReason(int Error) {
+    return QString::fromLocal8Bit(std::strerror(Error));
+}
 
 [[noreturn]] void RaiseOpenError(const QString& FileName, int Error) {
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, SystemReason(Error)));
+    throw EFOpenError(
+        QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, SystemReason(Error)));
 }
 
 } // namespace
@@ -55,8 +58,8 @@ qsizetype TTextFileReader::ReadBytes(char* Buffer, qsizetype Capacity) {
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw EFOpenError(QStringLiteral("Cannot read file \"%1\". %2")
-                                  .arg(FFileName, SystemReason(errno)));
+            throw EFOpenError(
+                QStringLiteral("Cannot read file \"%1\". %2").arg(FFileName, SystemReason(errno)));
         }
         total += got;
         // A pipe hands out what it has; one short read is enough once the

@@ -61,7 +61,8 @@ TSegmentRecognition RecogniseSegment(QStringView Line, const TSegmentMatrices& M
     const TSegmentChoice* choice;
     if (IsMtibrs(Line)) {
         form = Line[4] == u'|' ? TRecordForm::Delimited : TRecordForm::FixedWidth;
-        choice = MtibrsChoice(form == TRecordForm::Delimited ? Line[5].unicode() : Line[4].unicode());
+        choice =
+            MtibrsChoice(form == TRecordForm::Delimited ? Line[5].unicode() : Line[4].unicode());
     } else {
         form = Line[1] == u'|' ? TRecordForm::Delimited : TRecordForm::FixedWidth;
         choice = GaUcrChoice(Line[0].unicode());

@@ -11,8 +11,8 @@ enum class TRecordForm {
 };
 
 struct TSegmentRecognition {
-    QStringView Title;                // "Unknown" when no layout applies
-    const TMatrixArray* Matrix;       // nullptr when no layout applies
+    QStringView Title;          // "Unknown" when no layout applies
+    const TMatrixArray* Matrix; // nullptr when no layout applies
     TRecordForm Form;
 };
 
