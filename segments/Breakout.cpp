@@ -6,10 +6,13 @@ namespace {
 // written without its closing "|"; it then takes the rest of the line, and any
 // field after it is empty.
 TFieldSpan TakeDelimited(QStringView Line, qsizetype& Pos) {
-    const qsizetype bar = Line.indexOf(u'|', Pos);
-    const qsizetype end = bar < 0 ? Line.size() : bar;
+    // Fields are short: a plain scan beats a vectorised search's set-up.
+    const char16_t* text = Line.utf16();
+    qsizetype end = Pos;
+    while (end < Line.size() && text[end] != u'|')
+        ++end;
     const TFieldSpan field{Pos, end - Pos};
-    Pos = bar < 0 ? end : bar + 1;
+    Pos = end < Line.size() ? end + 1 : end;
     return field;
 }
 
@@ -63,18 +66,21 @@ TBreakoutResult BreakoutMessage(const QString& Line, const TSegmentMatrices& Mat
     CutRecord(Line, Matrices, cut);
 
     TBreakoutResult result;
-    result.Title = cut.Segment.Title.toString();
+    result.Line = Line; // shares the text; the views below point into it
+    // Titles are fixed texts with static storage: no copy needed.
+    result.Title = QString::fromRawData(cut.Segment.Title.data(), cut.Segment.Title.size());
     result.Matrix = cut.Segment.Matrix;
-    result.Fields.reserve(qsizetype(cut.Fields.size()) + 1);
-    for (size_t row = 0; row < cut.Fields.size(); ++row) {
-        const TFieldSpan span = cut.Fields[row];
-        result.Fields.append({cut.Segment.Matrix->Name(qsizetype(row)),
-                              Line.mid(span.Start, span.Length),
-                              cut.Segment.Matrix->WidthValue(qsizetype(row))});
+    const QStringView line(result.Line);
+    const qsizetype rows = qsizetype(cut.Fields.size());
+    result.Fields.resize(rows + (cut.HasExtra() ? 1 : 0));
+    TBreakoutField* field = result.Fields.data();
+    for (qsizetype row = 0; row < rows; ++row, ++field) {
+        const TFieldSpan span = cut.Fields[size_t(row)];
+        *field = {cut.Segment.Matrix->Name(row), line.sliced(span.Start, span.Length),
+                  cut.Segment.Matrix->WidthValue(row)};
     }
     if (cut.HasExtra())
-        result.Fields.append(
-            {ExtraDataName.toString(), Line.mid(cut.Extra.Start, cut.Extra.Length), 0});
+        *field = {ExtraDataName, line.sliced(cut.Extra.Start, cut.Extra.Length), 0};
     result.ExpectedLength = qint32(cut.ExpectedLength);
     result.ActualLength = qint32(cut.ActualLength);
     result.Verdict = cut.Verdict;

@@ -19,9 +19,13 @@ inline constexpr QStringView ExtraDataName = u"Extra Data";
 
 // One field of a broken-out record. It matches when Value has exactly Width
 // characters; the extra-data row has Width 0 and so never matches.
+//
+// The texts are views, so that breaking out a record copies no text: Name views
+// the layout (alive as long as its TSegmentMatrices) and Value views the Line
+// that the result holding this field keeps.
 struct TBreakoutField {
-    QString Name;
-    QString Value;
+    QStringView Name;
+    QStringView Value;
     qint32 Width = 0;
 
     bool Matches() const { return Value.size() == Width; }
@@ -34,6 +38,7 @@ struct TBreakoutResult {
     qint32 ExpectedLength = 0;
     qint32 ActualLength = 0;
     TLengthVerdict Verdict = lvNone;
+    QString Line; // the record line; the field values view it
 };
 
 // Where each field of a record lies in its line, without copying any text:

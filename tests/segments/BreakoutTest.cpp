@@ -38,11 +38,11 @@ void ExpectBreakout(const TSegmentMatrices& M, const TExpected& e) {
     EXPECT_EQ(r.Verdict, e.Verdict);
     if (e.Extra) {
         ASSERT_FALSE(r.Fields.isEmpty());
-        EXPECT_EQ(r.Fields.last().Name, "Extra Data");
+        EXPECT_EQ(r.Fields.last().Name, u"Extra Data");
         EXPECT_EQ(r.Fields.last().Value, *e.Extra);
         EXPECT_EQ(r.Fields.last().Width, 0);
     } else if (!r.Fields.isEmpty()) {
-        EXPECT_NE(r.Fields.last().Name, "Extra Data");
+        EXPECT_NE(r.Fields.last().Name, u"Extra Data");
     }
     int actual = 0;
     for (const TBreakoutField& f : r.Fields)
@@ -107,8 +107,8 @@ TEST_F(Breakout, FixedWidthFieldsHoldTheirPositions) {
 
     // Cut short inside "Incident Date/Time" (positions 38 to 48).
     const TBreakoutResult cut = BreakoutMessage(Fixed(fields).left(40), M);
-    EXPECT_EQ(cut.Fields[8].Name, "Incident Date/Time");
-    EXPECT_EQ(cut.Fields[8].Value, "iii");
+    EXPECT_EQ(cut.Fields[8].Name, u"Incident Date/Time");
+    EXPECT_EQ(cut.Fields[8].Value, u"iii");
     for (int row = 9; row < 14; ++row)
         EXPECT_TRUE(cut.Fields[row].Value.isEmpty());
 }
@@ -117,13 +117,13 @@ TEST_F(Breakout, FormIsTakenFromTheSeparatorPosition) {
     // "|" after the four spaces: delimited, the level follows it.
     const TBreakoutResult delimited = BreakoutMessage(Delimited(Victim()), M);
     EXPECT_EQ(delimited.Title, "Victim");
-    EXPECT_EQ(delimited.Fields[1].Value, "4");
+    EXPECT_EQ(delimited.Fields[1].Value, u"4");
 
     // "|" after the level: fixed-width, and "Action Type" holds the "|".
     const TBreakoutResult fixed = BreakoutMessage("    4|" + QString(175, u'x'), M);
     EXPECT_EQ(fixed.Title, "Victim");
-    EXPECT_EQ(fixed.Fields[2].Name, "Action Type");
-    EXPECT_EQ(fixed.Fields[2].Value, "|");
+    EXPECT_EQ(fixed.Fields[2].Name, u"Action Type");
+    EXPECT_EQ(fixed.Fields[2].Value, u"|");
     EXPECT_EQ(fixed.Verdict, lvMatch);
 }
 
@@ -144,7 +144,7 @@ TEST_F(Breakout, DelimitedFieldsBeyondTheLayoutAreExtraData) {
     const QString line = Delimited(FieldsOf(M.GAFVClearance, {"X"})) + "more|data|";
     const TBreakoutResult r = BreakoutMessage(line, M);
     ASSERT_EQ(r.Fields.size(), 9);
-    EXPECT_EQ(r.Fields.last().Value, "more|data|");
+    EXPECT_EQ(r.Fields.last().Value, u"more|data|");
     EXPECT_EQ(r.ActualLength, 49 + 10);
 }
 
@@ -161,7 +161,7 @@ TEST_F(Breakout, UnclosedDelimitedFieldKeepsTheRestOfTheLine) {
     // are empty, and nothing moves into extra data.
     r = BreakoutMessage("X|T|AGENCY1|CASE", M);
     ASSERT_EQ(r.Fields.size(), 8);
-    EXPECT_EQ(r.Fields[3].Value, "CASE");
+    EXPECT_EQ(r.Fields[3].Value, u"CASE");
     for (int row = 4; row < 8; ++row)
         EXPECT_TRUE(r.Fields[row].Value.isEmpty());
     EXPECT_EQ(r.ActualLength, 1 + 1 + 7 + 4);
@@ -171,7 +171,7 @@ TEST_F(Breakout, NothingIsTrimmedOrConverted) {
     QStringList fields = Admin();
     fields[6] = " 12345   "; // ORI with blanks around it
     const TBreakoutResult r = BreakoutMessage(Fixed(fields), M);
-    EXPECT_EQ(r.Fields[6].Value, " 12345   ");
+    EXPECT_EQ(r.Fields[6].Value, u" 12345   ");
     EXPECT_TRUE(r.Fields[6].Matches());
 }
 

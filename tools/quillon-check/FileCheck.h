@@ -1,0 +1,11 @@
+#pragma once
+
+#include "RecordReport.h"
+
+#include "TextFile.h"
+
+// Walks every record line of a file through the breakout and hands each to
+// Report, in flat memory however long the file is. Returns whether every
+// record matched. Read errors raise EFOpenError.
+bool CheckRecords(TTextFileReader& Reader, const QString& FileName,
+                  const TSegmentMatrices& Matrices, TRecordReport& Report);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Breakout.h"
+
+#include <QString>
+#include <QStringView>
+
+// Receives the records of each checked file in file order.
+class TRecordReport {
+public:
+    virtual ~TRecordReport() = default;
+    virtual void BeginFile(const QString& FileName) = 0;
+    virtual void Record(qint64 LineNumber, QStringView Line, const TRecordCut& Cut) = 0;
+    // Also called when reading stopped early on an error.
+    virtual void EndFile() = 0;
+};
+
+inline bool IsGood(const TRecordCut& Cut) {
+    return Cut.Verdict == lvMatch;
+}
+
+inline const char* VerdictName(TLengthVerdict Verdict) {
+    switch (Verdict) {
+    case lvMatch:
+        return "match";
+    case lvMismatch:
+        return "mismatch";
+    default:
+        return "none";
+    }
+}
