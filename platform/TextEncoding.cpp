@@ -57,7 +57,7 @@ TDetectedEncoding DetectEncoding(QByteArrayView head) {
     return {TTextEncoding::Windows1252, 0};
 }
 
-TTextDecoder::TTextDecoder(TTextEncoding AEncoding) : FEncoding(AEncoding) {
+TTextDecoder::TTextDecoder(TTextEncoding AEncoding) {
     // The mark has been skipped already; a second U+FEFF is the file's own text.
     if (AEncoding != TTextEncoding::Windows1252)
         FUnicode.emplace(UnicodeEncoding(AEncoding), QStringConverter::Flag::ConvertInitialBom);

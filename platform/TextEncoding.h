@@ -30,7 +30,6 @@ public:
     void DecodeInto(QByteArrayView Bytes, QString& Out);
 
 private:
-    TTextEncoding FEncoding;
     std::optional<QStringDecoder> FUnicode;
 };
 
