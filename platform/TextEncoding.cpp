@@ -14,9 +14,20 @@ constexpr std::array<char16_t, 32> Cp1252High = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, //
 };
 
+bool HasCp1252Specials(QByteArrayView Bytes) {
+    // Written as a branch-free reduction so that the compiler vectorises it:
+    // most record files are plain ASCII and need no second pass.
+    bool found = false;
+    for (char byte : Bytes)
+        found |= static_cast<unsigned char>(static_cast<unsigned char>(byte) - 0x80) < 0x20;
+    return found;
+}
+
 void DecodeWindows1252Into(QByteArrayView Bytes, QString& Out) {
     const qsizetype start = Out.size();
     Out.append(QLatin1StringView(Bytes.data(), Bytes.size()));
+    if (!HasCp1252Specials(Bytes))
+        return;
     char16_t* text = reinterpret_cast<char16_t*>(Out.data()) + start;
     for (qsizetype i = 0; i < Bytes.size(); ++i) {
         const char16_t c = text[i];
