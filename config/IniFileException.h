@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Exception.h"
+
+// A problem with the site settings file: not found, or without what it must hold.
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+};
