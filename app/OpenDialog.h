@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+// The file-open dialog: no filter, no default extension. Execute asks the
+// user for a file and answers false when the user cancels; FileName is the
+// chosen file's full path. Tests put a subclass in its place to answer it.
+class TOpenDialog : public QObject {
+    Q_OBJECT
+public:
+    explicit TOpenDialog(QObject* Owner);
+
+    virtual bool Execute(QWidget* Parent);
+    QString FileName() const { return FFileName; }
+    void SetFileName(const QString& FileName) { FFileName = FileName; }
+
+private:
+    QString FFileName;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+// The record lines of one source, held compactly so that a file of a million
+// records costs little more than its own size: one character per byte while
+// every character has a Windows-1252 code, UTF-16 from the first line that
+// holds one that has not. A line's QString is made when it is asked for.
+class TRecordLines {
+public:
+    qsizetype Count() const { return qsizetype(FEnds.size()); }
+    bool IsEmpty() const { return FEnds.empty(); }
+    QString Line(qsizetype Index) const;
+    qsizetype LineLength(qsizetype Index) const { return End(Index) - Start(Index); }
+
+    void Append(QStringView Line);
+    // Room for about this many characters, so that a load grows no buffer.
+    void Reserve(qsizetype Characters);
+    // Gives back the room a load reserved but did not use.
+    void Squeeze();
+    void Clear();
+
+    // True once some line has a character without a one-byte code.
+    bool IsWide() const { return FWide; }
+    // Bytes held, for measurements.
+    qsizetype MemoryUsed() const;
+
+private:
+    qsizetype Start(qsizetype Index) const { return Index == 0 ? 0 : FEnds[size_t(Index) - 1]; }
+    qsizetype End(qsizetype Index) const { return FEnds[size_t(Index)]; }
+    void Widen();
+
+    bool FWide = false;
+    QByteArray FNarrow; // Windows-1252 codes, while every character has one
+    QString FWideText;  // the same text in UTF-16 once one has not
+    qsizetype FReserve = 0;
+    std::vector<qsizetype>
+        FEnds; // where each line ends in the text; it starts where the previous ends
+};
+
+// Reads a text file into lines: the byte-order mark decides the encoding and
+// the line rule cuts the lines (platform/TextFile.h, platform/LineSplitter.h).
+// Raises EFOpenError when the file cannot be opened or read.
+TRecordLines ReadRecordLines(const QString& FileName);
+
+// Cuts a text into lines by the line rule.
+TRecordLines SplitRecordLines(QStringView Text);

@@ -1,0 +1,43 @@
+#include "Splitter.h"
+
+#include "Panel.h"
+
+#include <QMouseEvent>
+#include <algorithm>
+
+TSplitter::TSplitter(QWidget* Parent, QWidget* LeftControl, QWidget* RightControl)
+    : QWidget(Parent), FLeft(LeftControl), FRight(RightControl) {
+    setCursor(Qt::SplitHCursor);
+    resize(DefaultWidth, height());
+}
+
+void TSplitter::MoveTo(int LeftWidth) {
+    const int room = parentWidget()->width() - width() - FRight->minimumWidth();
+    const int widest = std::min(FLeft->maximumWidth(), room);
+    const int target = std::max(FLeft->minimumWidth(), std::min(LeftWidth, widest));
+    if (target == FLeft->width())
+        return;
+    FLeft->resize(target, FLeft->height());
+    if (auto* panel = qobject_cast<TPanel*>(parentWidget()))
+        panel->Realign();
+    emit Moved();
+}
+
+void TSplitter::mousePressEvent(QMouseEvent* Event) {
+    if (Event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(Event);
+    FGrabOffset = int(Event->position().x());
+}
+
+void TSplitter::mouseMoveEvent(QMouseEvent* Event) {
+    if (FGrabOffset < 0)
+        return QWidget::mouseMoveEvent(Event);
+    const int barLeft = mapToParent(Event->position().toPoint()).x() - FGrabOffset;
+    MoveTo(barLeft - FLeft->x());
+}
+
+void TSplitter::mouseReleaseEvent(QMouseEvent* Event) {
+    if (Event->button() == Qt::LeftButton)
+        FGrabOffset = -1;
+    QWidget::mouseReleaseEvent(Event);
+}

@@ -1,0 +1,483 @@
+#include "frmMain.h"
+
+#include "Graphics.h"
+#include "MessageGrid.h"
+#include "OpenDialog.h"
+#include "Panel.h"
+#include "QuillonApplication.h"
+#include "ScrollBox.h"
+#include "Shape.h"
+#include "Splitter.h"
+
+#include "Exception.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShowEvent>
+
+TfmMain* fmMain = nullptr;
+
+namespace {
+
+// The items of the segment combo; their index is what a retrieval switches on.
+const char* const SegmentItems[] = {
+    "Admin",          "Offense",     "Property",  "Victim",       "Offender",       "Arrestee",
+    "Zero Reporting", "GA Incident", "GA Arrest", "GA Clearance", "GA FV Incident",
+};
+constexpr int FamilyViolenceIndex = 10;
+
+const QString WarningText = QStringLiteral("No Data Found");
+const QString FileCaption = QStringLiteral("File: ");
+const QString ReportCaption = QStringLiteral("Report Number: ");
+const QString NoRecordSource =
+    QStringLiteral("Records cannot be fetched: no records database is configured.");
+
+// A field value shows each space as this character, so that blanks can be counted.
+constexpr char16_t VisibleSpace = u'\u00FA';
+
+// Field rows.
+constexpr int FieldRowHeight = 41;
+constexpr int FieldNameRight = 134; // the name ends here, whatever its length
+constexpr int FieldNameTop = 11;
+constexpr int FieldValueLeft = 144;
+constexpr int FieldValueTop = 8;
+constexpr int FieldValueHeight = 24;
+constexpr int FieldValueMargin = 200; // the value is the box's width less this
+constexpr int FieldMarkGap = 15;
+constexpr int FieldMarkTop = 12;
+constexpr int FieldMarkSize = 10;
+
+// The least outer size was given for the frame of the desktop the window was
+// laid out for: borders of 8 pixels and a title bar of 31 with the border
+// under it. The window's own area (menu bar and client area) keeps the least
+// size that frame leaves, whatever frame the window system draws here: a thin
+// frame must not make the start size of the client area grow.
+constexpr QSize DesignDecoration{16, 39};
+
+constexpr TAnchors LeftBottom = TAnchors(akLeft) | akBottom;
+constexpr TAnchors TopRight = TAnchors(akTop) | akRight;
+constexpr TAnchors AllSides = TAnchors(akLeft) | akTop | akRight | akBottom;
+
+template <class T> T* Named(T* Control, const char* Name) {
+    Control->setObjectName(QString::fromLatin1(Name));
+    return Control;
+}
+
+// A label sized to its caption.
+QLabel* MakeLabel(TPanel* Parent, const char* Name, const QString& Caption, QPoint Pos,
+                  TAnchors Anchors = DefaultAnchors) {
+    auto* label = Named(new QLabel(Caption, Parent), Name);
+    label->setMargin(0);
+    label->setIndent(0);
+    Parent->Place(label, QRect(Pos, label->sizeHint()), Anchors);
+    return label;
+}
+
+// Sets a label's caption and fits the label to it, keeping its left edge.
+void SetCaption(QLabel* Label, const QString& Caption) {
+    Label->setText(Caption);
+    Label->resize(Label->sizeHint());
+    if (auto* parent = qobject_cast<TPanel*>(Label->parentWidget()))
+        parent->BoundsChanged(Label);
+}
+
+QLineEdit* MakeEdit(TPanel* Parent, const char* Name, const QString& Text, const QRect& Bounds) {
+    auto* edit = Named(new QLineEdit(Text, Parent), Name);
+    edit->setCursorPosition(0);
+    Parent->Place(edit, Bounds, LeftBottom);
+    return edit;
+}
+
+QCheckBox* MakeCheckBox(TPanel* Parent, const char* Name, const QString& Caption,
+                        const QRect& Bounds) {
+    auto* box = Named(new QCheckBox(Caption, Parent), Name);
+    Parent->Place(box, Bounds, LeftBottom);
+    return box;
+}
+
+} // namespace
+
+TfmMain::TfmMain(QWidget* Parent) : QMainWindow(Parent) {
+    fmMain = this;
+    setObjectName(QStringLiteral("fmMain"));
+    setWindowTitle(QStringLiteral("Quillon"));
+    setFont(WindowFont());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, clBtnFace());
+    setPalette(palette);
+
+    CreateMenu();
+    CreateControls();
+    ConnectHandlers();
+    SetTabOrder();
+    FitClientArea();
+    ApplyMinimumSize();
+
+    TQuillonApplication::RunHandler([this] { FormCreate(this); });
+}
+
+TfmMain::~TfmMain() {
+    if (fmMain == this)
+        fmMain = nullptr;
+}
+
+void TfmMain::CreateMenu() {
+    QMenuBar* bar = Named(new QMenuBar(this), "MainMenu");
+    setMenuBar(bar);
+    miFile = Named(bar->addMenu(QStringLiteral("&File")), "miFile");
+    miFile->menuAction()->setObjectName(QStringLiteral("miFile"));
+    miOpen = Named(miFile->addAction(QStringLiteral("&Open")), "miOpen");
+    N1 = Named(miFile->addSeparator(), "N1");
+    miExit = Named(miFile->addAction(QStringLiteral("E&xit")), "miExit");
+}
+
+void TfmMain::CreateControls() {
+    FClient = new TPanel(this, TPanel::bvNone);
+    FClient->setAutoFillBackground(true);
+    FClient->resize(StartClientSize);
+    setCentralWidget(FClient);
+
+    // Top-level arrangement: the list panel on the left, the splitter, and
+    // the breakout panel in the rest.
+    pnlResults = Named(new TPanel(FClient), "pnlResults");
+    pnlResults->resize(500, StartClientSize.height());
+    pnlResults->setMinimumWidth(450);
+    pnlBreakout = Named(new TPanel(FClient), "pnlBreakout");
+    pnlBreakout->setGeometry(503, 0, StartClientSize.width() - 503, StartClientSize.height());
+    pnlBreakout->setMinimumWidth(400);
+    pnlBreakout->hide();
+    Splitter1 = Named(new TSplitter(FClient, pnlResults, pnlBreakout), "Splitter1");
+    FClient->Dock(pnlResults, TAlign::Left);
+    FClient->Dock(Splitter1, TAlign::Left);
+    FClient->Dock(pnlBreakout, TAlign::Client);
+
+    // Inside the list panel.
+    TPanel* p = pnlResults;
+    lblReportNumber = MakeLabel(p, "lblReportNumber", QStringLiteral("Report Number:"), {17, 14});
+    lblWarning = Named(new QLabel(WarningText, p), "lblWarning");
+    lblWarning->setFont(WarningFont());
+    QPalette red = lblWarning->palette();
+    red.setColor(QPalette::WindowText, clRed);
+    lblWarning->setPalette(red);
+    p->Place(lblWarning, QRect(QPoint(214, 10), lblWarning->sizeHint()));
+    lblWarning->hide();
+    grdMessage = Named(new TMessageGrid(p), "grdMessage");
+    p->Place(grdMessage, QRect(17, 39, 464, 355), AllSides);
+    Label3 = MakeLabel(p, "Label3", QStringLiteral("Segment Type"), {24, 407});
+    cbSegment = Named(new QComboBox(p), "cbSegment");
+    cbSegment->setEditable(true);
+    cbSegment->setInsertPolicy(QComboBox::NoInsert);
+    cbSegment->setMaxVisibleItems(12);
+    for (const char* item : SegmentItems)
+        cbSegment->addItem(QString::fromLatin1(item));
+    // The stored combo shows its text but has no item chosen until the window
+    // is first shown.
+    cbSegment->setCurrentIndex(-1);
+    cbSegment->setEditText(QStringLiteral("Admin"));
+    p->Place(cbSegment, QRect(22, 421, 145, 21), LeftBottom);
+    Label4 = MakeLabel(p, "Label4", QStringLiteral("Report Number"), {187, 406});
+    edRecordKey = MakeEdit(p, "edRecordKey", QStringLiteral("VEDU"), {187, 421, 171, 21});
+    cbTestFormat =
+        MakeCheckBox(p, "cbTestFormat", QStringLiteral("Test Format"), {374, 423, 74, 17});
+    lblAgency = MakeLabel(p, "lblAgency", QStringLiteral("Agency ID"), {24, 448});
+    edAgency = MakeEdit(p, "edAgency", QStringLiteral("QH46082"), {24, 461, 102, 21});
+    lblReportingYYMM =
+        MakeLabel(p, "lblReportingYYMM", QStringLiteral("ReportingYYMM"), {187, 448});
+    edReportingYYMM = MakeEdit(p, "edReportingYYMM", QStringLiteral("1201"), {187, 461, 102, 21});
+    cbZeroReport =
+        MakeCheckBox(p, "cbZeroReport", QStringLiteral("Zero Report"), {374, 456, 74, 17});
+    lblUCRReportKey = MakeLabel(p, "lblUCRReportKey", QStringLiteral("UCR Report Key"), {31, 488});
+    btnExecute = Named(new QPushButton(QStringLiteral("Execute"), p), "btnExecute");
+    btnExecute->setDefault(true);
+    p->Place(btnExecute, QRect(176, 513, 75, 25), LeftBottom);
+
+    // The window's own child, lying over the list panel beside the other
+    // family-violence inputs.
+    edUCRReportKey =
+        MakeEdit(FClient, "edUCRReportKey", QStringLiteral("GA UCR ReportKey"), {31, 502, 102, 21});
+    edUCRReportKey->raise();
+
+    // Inside the breakout panel: the title panel on top, the field rows under it.
+    pnlTitle = Named(new TPanel(pnlBreakout), "pnlTitle");
+    pnlTitle->resize(pnlTitle->width(), 61);
+    pnlTitle->setMinimumWidth(400);
+    pnlBreakout->Dock(pnlTitle, TAlign::Top, {5, 0, 5, 0});
+    TPanel* t = pnlTitle;
+    lblSegmentTile = Named(new QLabel(t), "lblSegmentTile");
+    lblSegmentTile->setFont(TitleFont());
+    t->Place(lblSegmentTile, QRect(QPoint(24, 13), lblSegmentTile->sizeHint()));
+    shpMessage = Named(new TShape(t), "shpMessage");
+    t->Place(shpMessage, QRect(304, 14, 16, 16), TopRight);
+    Label1 = MakeLabel(t, "Label1", QStringLiteral("Expected Length:"), {23, 38});
+    lblExpectedLength = MakeLabel(t, "lblExpectedLength", QStringLiteral("0"), {114, 38});
+    Label2 = MakeLabel(t, "Label2", QStringLiteral("Actual Length:"), {229, 38}, TopRight);
+    lblActualLength = MakeLabel(t, "lblActualLength", QStringLiteral("0"), {305, 38}, TopRight);
+    sbMessage = Named(new TScrollBox(pnlBreakout), "sbMessage");
+    pnlBreakout->Dock(sbMessage, TAlign::Client, {5, 0, 5, 15});
+
+    OpenDialog = new TOpenDialog(this);
+}
+
+void TfmMain::ConnectHandlers() {
+    ConnectHandler(miOpen, &QAction::triggered, this, [this] { miOpenClick(miOpen); });
+    ConnectHandler(miExit, &QAction::triggered, this, [this] { miExitClick(miExit); });
+    ConnectHandler(btnExecute, &QPushButton::clicked, this,
+                   [this] { btnExecuteClick(btnExecute); });
+    // The combo changes when the user picks an item or types: never when the
+    // program sets its item.
+    ConnectHandler(cbSegment, &QComboBox::activated, this, [this] { cbSegmentChange(cbSegment); });
+    ConnectHandler(cbSegment->lineEdit(), &QLineEdit::textEdited, this,
+                   [this](const QString& text) {
+                       // Typed text chooses the item it names, or none.
+                       const int index = cbSegment->findText(text, Qt::MatchFixedString);
+                       if (index != cbSegment->currentIndex()) {
+                           const QSignalBlocker quiet(cbSegment);
+                           const int cursor = cbSegment->lineEdit()->cursorPosition();
+                           cbSegment->setCurrentIndex(index);
+                           cbSegment->setEditText(text);
+                           cbSegment->lineEdit()->setCursorPosition(cursor);
+                       }
+                       cbSegmentChange(cbSegment);
+                   });
+    grdMessage->OnSelectCell = [this](QObject* sender, int col, int row, bool& canSelect) {
+        TQuillonApplication::RunHandler([&] { grdMessageSelectCell(sender, col, row, canSelect); });
+    };
+    grdMessage->OnMouseWheel = [this](QObject* sender, Qt::KeyboardModifiers shift,
+                                      const QPoint& pos, bool& handled) {
+        TQuillonApplication::RunHandler(
+            [&] { grdMessageMouseWheelUp(sender, shift, pos, handled); });
+    };
+}
+
+void TfmMain::SetTabOrder() {
+    const QList<QWidget*> order = {btnExecute,      cbSegment,    edRecordKey,
+                                   grdMessage,      cbTestFormat, cbZeroReport,
+                                   edReportingYYMM, edAgency,     edUCRReportKey};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void TfmMain::FitClientArea() {
+    // The menu bar's height is known only once the layout has run.
+    resize(StartClientSize);
+    layout()->activate();
+    resize(size() + StartClientSize - centralWidget()->size());
+    layout()->activate();
+}
+
+void TfmMain::ApplyMinimumSize() {
+    setMinimumSize(MinimumOuterSize - DesignDecoration);
+}
+
+void TfmMain::SetOpenDialog(TOpenDialog* Dialog) {
+    Dialog->setParent(this);
+    delete OpenDialog;
+    OpenDialog = Dialog;
+}
+
+void TfmMain::showEvent(QShowEvent* Event) {
+    QMainWindow::showEvent(Event);
+    if (Event->spontaneous())
+        return;
+    if (!FShown) {
+        FShown = true;
+        if (centralWidget()->size() != StartClientSize)
+            FitClientArea();
+    }
+    TQuillonApplication::RunHandler([this] { FormShow(this); });
+}
+
+void TfmMain::keyPressEvent(QKeyEvent* Event) {
+    // Enter presses the default button, wherever it was typed, while the
+    // button can be pressed.
+    if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) &&
+        btnExecute->isVisible() && btnExecute->isEnabled()) {
+        Event->accept();
+        btnExecute->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(Event);
+}
+
+// Start and end.
+
+void TfmMain::FormCreate(QObject*) {
+    SetCaption(lblReportNumber, QString());
+    FMatrices.BuildMatrices();
+}
+
+void TfmMain::FormShow(QObject*) {
+    cbSegment->setCurrentIndex(0);
+    cbSegmentChange(cbSegment);
+    SelectFirstRow();
+}
+
+void TfmMain::miExitClick(QObject*) {
+    close();
+}
+
+// The segment combo and the controls it governs.
+
+void TfmMain::SetRetrievalEnabled(bool Enabled) {
+    btnExecute->setEnabled(Enabled);
+    edRecordKey->setEnabled(Enabled);
+    cbTestFormat->setEnabled(Enabled);
+}
+
+void TfmMain::SetFamilyViolenceInputsVisible(bool Visible) {
+    for (QWidget* input :
+         {static_cast<QWidget*>(lblAgency), static_cast<QWidget*>(edAgency),
+          static_cast<QWidget*>(lblReportingYYMM), static_cast<QWidget*>(edReportingYYMM),
+          static_cast<QWidget*>(cbZeroReport), static_cast<QWidget*>(lblUCRReportKey),
+          static_cast<QWidget*>(edUCRReportKey)})
+        input->setVisible(Visible);
+}
+
+void TfmMain::cbSegmentChange(QObject*) {
+    if (cbSegment->currentIndex() >= 0)
+        SetRetrievalEnabled(true);
+    SetFamilyViolenceInputsVisible(cbSegment->currentIndex() == FamilyViolenceIndex);
+}
+
+// Filling the record list.
+
+void TfmMain::miOpenClick(QObject*) {
+    if (!OpenDialog->Execute(this))
+        return;
+    cbSegment->setCurrentIndex(-1);
+    SetRetrievalEnabled(false);
+    LoadMessageFile(OpenDialog->FileName());
+    SelectFirstRow();
+}
+
+void TfmMain::LoadMessageFile(const QString& FileName) {
+    SetCaption(lblReportNumber, FileCaption + FileName);
+    TRecordLines lines = ReadRecordLines(FileName);
+    ResetMessageGrid();
+    FillMessageGrid(std::move(lines));
+}
+
+void TfmMain::btnExecuteClick(QObject*) {
+    ResetMessageGrid();
+    TRecordLines lines;
+    SetCaption(lblReportNumber, ReportCaption + edRecordKey->text());
+    RetrieveRecords(cbSegment->currentIndex(), lines);
+    FillMessageGrid(std::move(lines));
+}
+
+void TfmMain::RetrieveRecords(int SegmentIndex, TRecordLines&) {
+    // No segment type chosen: nothing is asked and the list stays empty.
+    if (SegmentIndex < 0 || SegmentIndex >= int(std::size(SegmentItems)))
+        return;
+    throw Exception(NoRecordSource);
+}
+
+void TfmMain::ResetMessageGrid() {
+    grdMessage->Clear();
+}
+
+void TfmMain::FillMessageGrid(TRecordLines&& Lines) {
+    lblWarning->setVisible(Lines.IsEmpty());
+    pnlBreakout->setVisible(lblWarning->isHidden());
+    // Line k becomes row k, in one step: the rows are those a row-by-row fill
+    // would give, and a million lines cost no million updates of the view.
+    grdMessage->Assign(std::move(Lines));
+    SelectFirstRow();
+}
+
+void TfmMain::SelectFirstRow() {
+    bool canSelect = true;
+    grdMessageSelectCell(grdMessage, 0, 1, canSelect);
+    grdMessage->setFocus();
+}
+
+void TfmMain::grdMessageMouseWheelUp(QObject*, Qt::KeyboardModifiers, const QPoint&,
+                                     bool& Handled) {
+    if (!grdMessage->hasFocus())
+        Handled = true;
+}
+
+// The breakout panel.
+
+void TfmMain::grdMessageSelectCell(QObject* Sender, int, int ARow, bool&) {
+    auto* grid = qobject_cast<TMessageGrid*>(Sender);
+    if (!grid)
+        return;
+    sbMessage->hide();
+    ClearFieldRows();
+    sbMessage->SetVertScrollBarVisible(false);
+    const QString line = grid->Cells(0, ARow);
+
+    const TBreakoutResult result = BreakoutMessage(line, FMatrices);
+    SetCaption(lblSegmentTile, result.Title);
+    FCurrentMatrix = result.Matrix;
+    for (const TBreakoutField& field : result.Fields)
+        AddFieldRow(field.Name, field.Value, field.Width);
+    SetCaption(lblExpectedLength, QString::number(result.ExpectedLength));
+    SetCaption(lblActualLength, QString::number(result.ActualLength));
+    switch (result.Verdict) {
+    case lvNone:
+        shpMessage->SetBrushColor(clBtnFace());
+        break;
+    case lvMatch:
+        shpMessage->SetBrushColor(clLime);
+        break;
+    case lvMismatch:
+        shpMessage->SetBrushColor(clRed);
+        break;
+    }
+    lblExpectedLength->setVisible(result.Verdict != lvNone);
+    lblActualLength->setVisible(result.Verdict != lvNone);
+
+    sbMessage->SetVertScrollBarVisible(true);
+    sbMessage->show();
+}
+
+void TfmMain::ClearFieldRows() {
+    const QList<QWidget*> rows = sbMessage->Controls();
+    for (qsizetype i = rows.size() - 1; i >= 0; --i)
+        delete rows[i];
+    FLastFieldEdit = nullptr;
+}
+
+void TfmMain::AddFieldRow(QStringView FieldName, QStringView Value, qint32 Width) {
+    auto* row = new TPanel(sbMessage->Host());
+    row->resize(sbMessage->ClientWidth(), FieldRowHeight);
+    sbMessage->Host()->Dock(row, TAlign::Top);
+
+    auto* name = new QLabel(FieldName.toString(), row);
+    name->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    const QSize nameSize = name->sizeHint();
+    row->Place(name, QRect(QPoint(FieldNameRight - nameSize.width(), FieldNameTop), nameSize));
+
+    auto* value = new QLineEdit(row);
+    value->setReadOnly(true);
+    value->setFont(TerminalFont());
+    QString shown = Value.toString();
+    shown.replace(u' ', VisibleSpace);
+    value->setText(shown);
+    value->setCursorPosition(0);
+    const int valueWidth = sbMessage->width() - FieldValueMargin;
+    row->Place(value, QRect(FieldValueLeft, FieldValueTop, valueWidth, FieldValueHeight),
+               TAnchors(akLeft) | akTop | akRight);
+    setTabOrder(FLastFieldEdit ? FLastFieldEdit : static_cast<QWidget*>(edAgency), value);
+    FLastFieldEdit = value;
+
+    auto* mark = new TShape(row);
+    row->Place(mark,
+               QRect(FieldValueLeft + valueWidth + FieldMarkGap, FieldMarkTop, FieldMarkSize,
+                     FieldMarkSize),
+               TopRight);
+    mark->SetBrushColor(clLime);
+    if (Value.size() != Width)
+        mark->SetBrushColor(clRed);
+    row->show();
+}

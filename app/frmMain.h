@@ -1,0 +1,121 @@
+#pragma once
+
+#include "Breakout.h"
+#include "RecordLines.h"
+#include "SegmentMatrices.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class TMessageGrid;
+class TOpenDialog;
+class TPanel;
+class TScrollBox;
+class TShape;
+class TSplitter;
+
+// The main window: the record list on the left, the breakout of the selected
+// record on the right, and under the list the controls that choose a segment
+// type and a key for fetching records from the database.
+//
+// Every control carries its own name as its objectName. The handlers catch no
+// error: the application object shows what escapes them.
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfmMain(QWidget* Parent = nullptr);
+    ~TfmMain() override;
+
+    // Controls.
+    QMenu* miFile;
+    QAction* miOpen;
+    QAction* N1;
+    QAction* miExit;
+    TPanel* pnlResults;
+    TSplitter* Splitter1;
+    TPanel* pnlBreakout;
+    QLabel* lblReportNumber;
+    QLabel* lblWarning;
+    TMessageGrid* grdMessage;
+    QLabel* Label3;
+    QComboBox* cbSegment;
+    QLabel* Label4;
+    QLineEdit* edRecordKey;
+    QCheckBox* cbTestFormat;
+    QLabel* lblAgency;
+    QLineEdit* edAgency;
+    QLabel* lblReportingYYMM;
+    QLineEdit* edReportingYYMM;
+    QCheckBox* cbZeroReport;
+    QLabel* lblUCRReportKey;
+    QLineEdit* edUCRReportKey;
+    QPushButton* btnExecute;
+    TPanel* pnlTitle;
+    QLabel* lblSegmentTile;
+    TShape* shpMessage;
+    QLabel* Label1;
+    QLabel* lblExpectedLength;
+    QLabel* Label2;
+    QLabel* lblActualLength;
+    TScrollBox* sbMessage;
+    TOpenDialog* OpenDialog;
+
+    // Handlers.
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void cbSegmentChange(QObject* Sender);
+    void miOpenClick(QObject* Sender);
+    void miExitClick(QObject* Sender);
+    void btnExecuteClick(QObject* Sender);
+    void grdMessageMouseWheelUp(QObject* Sender, Qt::KeyboardModifiers Shift,
+                                const QPoint& MousePos, bool& Handled);
+    void grdMessageSelectCell(QObject* Sender, int ACol, int ARow, bool& CanSelect);
+
+    // The layout of the record shown last; nullptr when it named no segment.
+    const TMatrixArray* CurrentMatrix() const { return FCurrentMatrix; }
+    const TSegmentMatrices& Matrices() const { return FMatrices; }
+
+    // Puts another dialog in place of the file-open dialog; the window owns it.
+    void SetOpenDialog(TOpenDialog* Dialog);
+
+    // The window's client area at start, and the least outer size.
+    static constexpr QSize StartClientSize{1014, 559};
+    static constexpr QSize MinimumOuterSize{800, 600};
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    void CreateMenu();
+    void CreateControls();
+    void ConnectHandlers();
+    void SetTabOrder();
+    void FitClientArea();
+    void ApplyMinimumSize();
+
+    void LoadMessageFile(const QString& FileName);
+    void ResetMessageGrid();
+    void FillMessageGrid(TRecordLines&& Lines);
+    void SelectFirstRow();
+    void ClearFieldRows();
+    void AddFieldRow(QStringView FieldName, QStringView Value, qint32 Width);
+    void RetrieveRecords(int SegmentIndex, TRecordLines& Lines);
+    void SetRetrievalEnabled(bool Enabled);
+    void SetFamilyViolenceInputsVisible(bool Visible);
+
+    TPanel* FClient;
+    TSegmentMatrices FMatrices;
+    const TMatrixArray* FCurrentMatrix = nullptr;
+    QWidget* FLastFieldEdit = nullptr; // the tab order runs through the field rows in order
+    bool FShown = false;
+};
+
+// The one main window of the program, from its creation to its end.
+extern TfmMain* fmMain;
