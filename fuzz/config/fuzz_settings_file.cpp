@@ -1,0 +1,33 @@
+// Any bytes as the site settings file of a workstation installation: the
+// settings component either reads it or raises one of its errors.
+#include "BrixholtIni.h"
+#include "FakeOsServices.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+const QString SettingsFile = QStringLiteral("D:\\Apps\\Brixholt.Cfg\\Brixholt.ini");
+
+TFakeOsServices& Machine() {
+    static TFakeOsServices os;
+    static TOsServicesOverride inForce(os);
+    os.SetExecutable(QStringLiteral("D:\\Apps\\Brixholt.App\\Records\\Quillon.exe"));
+    return os;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    Machine().AddFile(SettingsFile,
+                      QByteArray(reinterpret_cast<const char*>(Data), qsizetype(Size)));
+    try {
+        TBrixholtIni settings(nullptr);
+        (void)settings.LibPath();
+        (void)settings.ConnectionString();
+    } catch (const Exception&) {
+        // A missing connection string is an answer, not a fault.
+    }
+    return 0;
+}
