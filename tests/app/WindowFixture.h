@@ -1,0 +1,145 @@
+#pragma once
+
+#include "MessageGrid.h"
+#include "OpenDialog.h"
+#include "QtPrinters.h"
+#include "QuillonApplication.h"
+#include "ScrollBox.h"
+#include "Shape.h"
+#include "frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+// Answers the file-open dialog as a test tells it: a path, or a cancel.
+class TScriptedOpenDialog : public TOpenDialog {
+public:
+    using TOpenDialog::TOpenDialog;
+    std::optional<QString> Answer;
+    int Calls = 0;
+
+    bool Execute(QWidget*) override {
+        ++Calls;
+        if (!Answer)
+            return false;
+        SetFileName(*Answer);
+        return true;
+    }
+};
+
+// One row of the breakout panel, as the user sees it.
+struct TFieldRowView {
+    QWidget* Panel;
+    QLabel* Name;
+    QLineEdit* Value;
+    TShape* Mark;
+};
+
+// A real main window, shown offscreen and active, with the file dialog and the
+// error box answered by the test.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        App()->ExceptionPresenter = [this](const QString& Message) { Errors << Message; };
+        Window = std::make_unique<TfmMain>();
+        Dialog = new TScriptedOpenDialog(Window.get());
+        Window->SetOpenDialog(Dialog);
+        Window->show();
+        Window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    }
+
+    void TearDown() override {
+        Window.reset();
+        App()->ExceptionPresenter = nullptr;
+    }
+
+    static TQuillonApplication* App() {
+        return qobject_cast<TQuillonApplication*>(QCoreApplication::instance());
+    }
+
+    TfmMain& W() { return *Window; }
+    TMessageGrid& Grid() { return *Window->grdMessage; }
+
+    QString WriteFile(const QString& Name, const QByteArray& Bytes) {
+        const QString path = Dir.filePath(Name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Bytes);
+        return path;
+    }
+
+    // Runs a menu item through the event loop, as a click on it does, so that
+    // an error it raises reaches the application object.
+    void Choose(QAction* Item) {
+        QMetaObject::invokeMethod(Item, "trigger", Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        Settle();
+    }
+    // Lets the window finish what it has put off: laying out scroll bars, say.
+    static void Settle() { QCoreApplication::processEvents(); }
+    void OpenFile(const QString& Path) {
+        Dialog->Answer = Path;
+        Choose(Window->miOpen);
+    }
+    void OpenText(const QByteArray& Bytes) {
+        OpenFile(WriteFile(QStringLiteral("records.txt"), Bytes));
+    }
+    void CancelOpen() {
+        Dialog->Answer.reset();
+        Choose(Window->miOpen);
+    }
+
+    // The user picks an item of the segment combo.
+    void PickSegment(int Index) {
+        Window->cbSegment->setCurrentIndex(Index);
+        emit Window->cbSegment->activated(Index);
+    }
+
+    // Rows 1 to n of the record list.
+    QStringList GridRows() {
+        QStringList rows;
+        for (int row = 1; row < Grid().RowCount(); ++row)
+            rows << Grid().Cells(0, row);
+        return rows;
+    }
+
+    // Selects a row of the record list as the keys or a click do.
+    void SelectRow(int Row) {
+        Grid().setCurrentIndex(Grid().Model()->index(Row - 1, 0));
+        Settle();
+    }
+
+    // Turns the wheel over the record list; positive notches turn it down.
+    void Wheel(int Notches) {
+        QWidget* viewport = Grid().viewport();
+        const QPointF pos(viewport->width() / 2.0, viewport->height() / 2.0);
+        QWheelEvent event(pos, viewport->mapToGlobal(pos), QPoint(), QPoint(0, -120 * Notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    }
+
+    QList<TFieldRowView> FieldRows() {
+        QList<TFieldRowView> rows;
+        for (QWidget* panel : Window->sbMessage->Controls())
+            rows.append({panel, panel->findChild<QLabel*>(), panel->findChild<QLineEdit*>(),
+                         panel->findChild<TShape*>()});
+        return rows;
+    }
+
+    QTemporaryDir Dir;
+    std::unique_ptr<TfmMain> Window;
+    TScriptedOpenDialog* Dialog = nullptr;
+    QStringList Errors;
+};
