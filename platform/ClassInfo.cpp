@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 const TClassInfo& TPersistent::StaticClassInfo() {
     static const TClassInfo info{QStringLiteral("TPersistent"), nullptr, {}, {}};
     return info;

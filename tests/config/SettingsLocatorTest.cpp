@@ -156,6 +156,15 @@ TEST_F(SettingsLocatorOrder, NetworkExecutableBuildsAnOwnDriveCandidateThatNever
     EXPECT_TRUE(Os.ExistenceQueries().contains(Q("\\:\\Brixholt.Cfg\\Brixholt.ini")));
 }
 
+TEST_F(SettingsLocatorOrder, AFolderNamedLikeTheFileIsNoCandidate) {
+    Os.AddFolder(Q("D:\\Apps\\Brixholt.Cfg\\Brixholt.ini"));
+    Os.AddFolder(Q("D:\\Apps\\Brixholt.App\\Wendmoor.ini"));
+    Os.SetDrive(u'E', TDriveType::Fixed);
+    Os.AddFile(Q("E:\\Brixholt.Cfg\\Brixholt.ini"));
+    EXPECT_EQ(FindSettingsFile(Q("D:\\Apps\\Brixholt.App\\Quillon.exe")),
+              Q("E:\\Brixholt.Cfg\\Brixholt.ini"));
+}
+
 TEST_F(SettingsLocatorOrder, EmptyPathMeansTheRunningExecutable) {
     Os.SetExecutable(Q("D:\\Apps\\Brixholt.App\\Records\\Quillon.exe"));
     Os.AddFile(Q("D:\\Apps\\Brixholt.Cfg\\Brixholt.ini"));
