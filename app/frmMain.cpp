@@ -105,7 +105,8 @@ QCheckBox* MakeCheckBox(TPanel* Parent, const char* Name, const QString& Caption
 
 } // namespace
 
-TfmMain::TfmMain(QWidget* Parent) : QMainWindow(Parent) {
+TfmMain::TfmMain(QWidget* Parent)
+    : QMainWindow(Parent), FNameMetrics(WindowFont()), FValueFont(TerminalFont()) {
     fmMain = this;
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Quillon"));
@@ -455,12 +456,14 @@ void TfmMain::AddFieldRow(QStringView FieldName, QStringView Value, qint32 Width
 
     auto* name = new QLabel(FieldName.toString(), row);
     name->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    const QSize nameSize = name->sizeHint();
+    // Measured with the window's metrics: asking the label would lay its text
+    // out once more, for every row of every selection.
+    const QSize nameSize(FNameMetrics.horizontalAdvance(name->text()), FNameMetrics.height());
     row->Place(name, QRect(QPoint(FieldNameRight - nameSize.width(), FieldNameTop), nameSize));
 
     auto* value = new QLineEdit(row);
     value->setReadOnly(true);
-    value->setFont(TerminalFont());
+    value->setFont(FValueFont);
     QString shown = Value.toString();
     shown.replace(u' ', VisibleSpace);
     value->setText(shown);

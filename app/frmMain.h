@@ -4,6 +4,7 @@
 #include "RecordLines.h"
 #include "SegmentMatrices.h"
 
+#include <QFontMetrics>
 #include <QMainWindow>
 
 class QAction;
@@ -113,6 +114,8 @@ private:
     TPanel* FClient;
     TSegmentMatrices FMatrices;
     const TMatrixArray* FCurrentMatrix = nullptr;
+    QFontMetrics FNameMetrics;         // of the field names
+    QFont FValueFont;                  // of the field values
     QWidget* FLastFieldEdit = nullptr; // the tab order runs through the field rows in order
     bool FShown = false;
 };

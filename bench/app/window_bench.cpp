@@ -1,0 +1,183 @@
+// Times the main window on a big file, offscreen:
+//  1. File > Open of a file of a million records (about 100 MB), until the
+//     first record's breakout has been laid out and painted; with the peak
+//     memory of the process against the file's size;
+//  2. selecting 1,000 consecutive rows of 57-field Victim records, each
+//     until its breakout has been painted: the median and the 90th percentile.
+//
+//   window_bench [--records N] [--file PATH] [--keep]
+//
+// Without --file the records are written to a temporary file first: 1,001
+// Victim records, then every layout in turn, one in ten a character short.
+
+#include "MessageGrid.h"
+#include "OpenDialog.h"
+#include "QuillonApplication.h"
+#include "ScrollBox.h"
+#include "frmMain.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class TGivenFile : public TOpenDialog {
+public:
+    TGivenFile(QObject* Owner, const QString& Path) : TOpenDialog(Owner) { SetFileName(Path); }
+    bool Execute(QWidget*) override { return true; }
+};
+
+constexpr int VictimRows = 1001;
+
+QByteArray Record(const TMatrixArray& Matrix, const char* Head, bool Mtibrs, bool Short) {
+    QByteArray line;
+    for (qsizetype row = 0; row < Matrix.RowCount(); ++row) {
+        if (Mtibrs && row == 0)
+            line += "    ";
+        else if (Mtibrs ? row == 1 : row == 0)
+            line += Head;
+        else
+            line += QByteArray(Matrix.WidthValue(row), char('A' + row % 26));
+    }
+    if (Short)
+        line.chop(1);
+    return line;
+}
+
+QString WriteRecords(long Count) {
+    TSegmentMatrices m;
+    m.BuildMatrices();
+    struct TKind {
+        const TMatrixArray* Matrix;
+        const char* Head;
+        bool Mtibrs;
+    };
+    const TKind kinds[] = {
+        {&m.MTZeroMatrix, "0", true},     {&m.MTAdminMatrix, "1", true},
+        {&m.MTOffenseMatrix, "2", true},  {&m.MTPropertyMatrix, "3", true},
+        {&m.MTVictimMatrix, "4", true},   {&m.MTOffenderMatrix, "5", true},
+        {&m.MTArresteeMatrix, "6", true}, {&m.GAUCRIncident, "G", false},
+        {&m.GAUCRIncident, "S", false},   {&m.GAUCRArrest, "A", false},
+        {&m.GAUCRClearance, "C", false},  {&m.GAFVIncident, "F", false},
+        {&m.GAFVSupplement, "V", false},  {&m.GAFVClearance, "X", false},
+    };
+    const QString path = QDir::temp().filePath(QStringLiteral("quillon-window-bench.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    QByteArray block;
+    for (long i = 0; i < Count; ++i) {
+        const TKind& kind = i < VictimRows ? kinds[4] : kinds[i % std::size(kinds)];
+        block += Record(*kind.Matrix, kind.Head, kind.Mtibrs, i % 10 == 9);
+        block += "\r\n";
+        if (block.size() > (8 << 20)) {
+            file.write(block);
+            block.clear();
+        }
+    }
+    file.write(block);
+    return path;
+}
+
+long PeakResidentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+double Percentile(std::vector<double> Values, double Fraction) {
+    std::sort(Values.begin(), Values.end());
+    return Values[size_t(Fraction * double(Values.size() - 1) + 0.5)];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TQuillonApplication application(argc, argv);
+    long records = 1000000;
+    QString path;
+    bool keep = false;
+    const QStringList args = application.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--records" && i + 1 < args.size())
+            records = args[++i].toLong();
+        else if (args[i] == u"--file" && i + 1 < args.size())
+            path = args[++i];
+        else if (args[i] == u"--keep")
+            keep = true;
+    }
+    const bool generated = path.isEmpty();
+    if (generated) {
+        QElapsedTimer writing;
+        writing.start();
+        path = WriteRecords(records);
+        std::printf("wrote %ld records to %s in %.0f ms\n", records, qPrintable(path),
+                    double(writing.elapsed()));
+    }
+    const qint64 fileBytes = QFileInfo(path).size();
+
+    TfmMain window;
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&window))
+        qFatal("the window was not shown");
+    QCoreApplication::processEvents();
+    const long baseKiB = PeakResidentKiB();
+
+    window.SetOpenDialog(new TGivenFile(&window, path));
+    QElapsedTimer opening;
+    opening.start();
+    window.miOpen->trigger();
+    QCoreApplication::processEvents(); // lay out and paint the list and the breakout
+    const double openMs = double(opening.nsecsElapsed()) / 1e6;
+    const long peakKiB = PeakResidentKiB();
+    const double limitMiB = 1.5 * double(fileBytes) / 1048576.0 + 64;
+
+    std::printf("file: %.1f MiB, %d rows\n", double(fileBytes) / 1048576.0,
+                window.grdMessage->RowCount() - 1);
+    std::printf("open to first breakout: %.0f ms (target < 1000 ms)\n", openMs);
+    std::printf(
+        "peak memory: %.1f MiB (window alone %.1f MiB); target < %.1f MiB = 1.5 x file + 64 MiB\n",
+        double(peakKiB) / 1024.0, double(baseKiB) / 1024.0, limitMiB);
+    std::printf("first breakout: %s, %s fields\n", qPrintable(window.lblSegmentTile->text()),
+                qPrintable(QString::number(window.sbMessage->Controls().size())));
+
+    // 1,000 consecutive selections of Victim records, as the Down key makes them.
+    TMessageGrid* grid = window.grdMessage;
+    const int selections = std::min(1000, grid->RowCount() - 2);
+    std::vector<double> shown, handled;
+    for (int row = 2; row < 2 + selections; ++row) {
+        QElapsedTimer one;
+        one.start();
+        grid->setCurrentIndex(grid->Model()->index(row - 1, 0));
+        handled.push_back(double(one.nsecsElapsed()) / 1e6);
+        QCoreApplication::processEvents();
+        shown.push_back(double(one.nsecsElapsed()) / 1e6);
+    }
+    if (selections > 0) {
+        std::printf("selection of a %s record (%lld fields), %d rows:\n",
+                    qPrintable(window.lblSegmentTile->text()),
+                    static_cast<long long>(window.sbMessage->Controls().size()), selections);
+        std::printf("  rebuilt:          median %.2f ms, 90th percentile %.2f ms\n",
+                    Percentile(handled, 0.5), Percentile(handled, 0.9));
+        std::printf(
+            "  rebuilt, painted: median %.2f ms, 90th percentile %.2f ms (target < 15 ms)\n",
+            Percentile(shown, 0.5), Percentile(shown, 0.9));
+    }
+    if (generated && !keep)
+        QFile::remove(path);
+    return 0;
+}
