@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <exception>
 #include <functional>
-#include <type_traits>
 
 // The application object. An error that escapes a handler of the window ends
 // that handler only: the application object catches it where the event that
@@ -34,18 +33,12 @@ private:
     std::exception_ptr FPending;
 };
 
-// Connects a toolkit signal to a handler, through RunHandler. The handler
-// takes the signal's arguments, or none.
+// Connects a toolkit signal to a handler that takes none of its arguments,
+// through RunHandler.
 template <class Sender, class Signal, class Handler>
 QMetaObject::Connection ConnectHandler(Sender* Source, Signal Event, QObject* Context,
                                        Handler&& Fn) {
-    return QObject::connect(
-        Source, Event, Context, [Fn = std::forward<Handler>(Fn)](auto&&... Args) {
-            TQuillonApplication::RunHandler([&] {
-                if constexpr (std::is_invocable_v<const Handler&, decltype(Args)...>)
-                    Fn(Args...);
-                else
-                    Fn();
-            });
-        });
+    return QObject::connect(Source, Event, Context, [Fn = std::forward<Handler>(Fn)]() {
+        TQuillonApplication::RunHandler(Fn);
+    });
 }

@@ -235,19 +235,20 @@ void TfmMain::ConnectHandlers() {
     // The combo changes when the user picks an item or types: never when the
     // program sets its item.
     ConnectHandler(cbSegment, &QComboBox::activated, this, [this] { cbSegmentChange(cbSegment); });
-    ConnectHandler(cbSegment->lineEdit(), &QLineEdit::textEdited, this,
-                   [this](const QString& text) {
-                       // Typed text chooses the item it names, or none.
-                       const int index = cbSegment->findText(text, Qt::MatchFixedString);
-                       if (index != cbSegment->currentIndex()) {
-                           const QSignalBlocker quiet(cbSegment);
-                           const int cursor = cbSegment->lineEdit()->cursorPosition();
-                           cbSegment->setCurrentIndex(index);
-                           cbSegment->setEditText(text);
-                           cbSegment->lineEdit()->setCursorPosition(cursor);
-                       }
-                       cbSegmentChange(cbSegment);
-                   });
+    connect(cbSegment->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        TQuillonApplication::RunHandler([&] {
+            // Typed text chooses the item it names, or none.
+            const int index = cbSegment->findText(text, Qt::MatchFixedString);
+            if (index != cbSegment->currentIndex()) {
+                const QSignalBlocker quiet(cbSegment);
+                const int cursor = cbSegment->lineEdit()->cursorPosition();
+                cbSegment->setCurrentIndex(index);
+                cbSegment->setEditText(text);
+                cbSegment->lineEdit()->setCursorPosition(cursor);
+            }
+            cbSegmentChange(cbSegment);
+        });
+    });
     grdMessage->OnSelectCell = [this](QObject* sender, int col, int row, bool& canSelect) {
         TQuillonApplication::RunHandler([&] { grdMessageSelectCell(sender, col, row, canSelect); });
     };
