@@ -172,7 +172,9 @@ void TfmMain::CreateControls() {
     lblWarning->hide();
     grdMessage = Named(new TMessageGrid(p), "grdMessage");
     p->Place(grdMessage, QRect(17, 39, 464, 355), AllSides);
-    Label3 = MakeLabel(p, "Label3", QStringLiteral("Segment Type"), {24, 407});
+    // The captions under the list go with the inputs they name when the window
+    // grows; held to the top they would end up over the list.
+    Label3 = MakeLabel(p, "Label3", QStringLiteral("Segment Type"), {24, 407}, LeftBottom);
     cbSegment = Named(new QComboBox(p), "cbSegment");
     cbSegment->setEditable(true);
     cbSegment->setInsertPolicy(QComboBox::NoInsert);
@@ -184,18 +186,19 @@ void TfmMain::CreateControls() {
     cbSegment->setCurrentIndex(-1);
     cbSegment->setEditText(QStringLiteral("Admin"));
     p->Place(cbSegment, QRect(22, 421, 145, 21), LeftBottom);
-    Label4 = MakeLabel(p, "Label4", QStringLiteral("Report Number"), {187, 406});
+    Label4 = MakeLabel(p, "Label4", QStringLiteral("Report Number"), {187, 406}, LeftBottom);
     edRecordKey = MakeEdit(p, "edRecordKey", QStringLiteral("VEDU"), {187, 421, 171, 21});
     cbTestFormat =
         MakeCheckBox(p, "cbTestFormat", QStringLiteral("Test Format"), {374, 423, 74, 17});
-    lblAgency = MakeLabel(p, "lblAgency", QStringLiteral("Agency ID"), {24, 448});
+    lblAgency = MakeLabel(p, "lblAgency", QStringLiteral("Agency ID"), {24, 448}, LeftBottom);
     edAgency = MakeEdit(p, "edAgency", QStringLiteral("QH46082"), {24, 461, 102, 21});
     lblReportingYYMM =
-        MakeLabel(p, "lblReportingYYMM", QStringLiteral("ReportingYYMM"), {187, 448});
+        MakeLabel(p, "lblReportingYYMM", QStringLiteral("ReportingYYMM"), {187, 448}, LeftBottom);
     edReportingYYMM = MakeEdit(p, "edReportingYYMM", QStringLiteral("1201"), {187, 461, 102, 21});
     cbZeroReport =
         MakeCheckBox(p, "cbZeroReport", QStringLiteral("Zero Report"), {374, 456, 74, 17});
-    lblUCRReportKey = MakeLabel(p, "lblUCRReportKey", QStringLiteral("UCR Report Key"), {31, 488});
+    lblUCRReportKey =
+        MakeLabel(p, "lblUCRReportKey", QStringLiteral("UCR Report Key"), {31, 488}, LeftBottom);
     btnExecute = Named(new QPushButton(QStringLiteral("Execute"), p), "btnExecute");
     btnExecute->setDefault(true);
     p->Place(btnExecute, QRect(176, 513, 75, 25), LeftBottom);
@@ -289,11 +292,6 @@ void TfmMain::showEvent(QShowEvent* Event) {
     QMainWindow::showEvent(Event);
     if (Event->spontaneous())
         return;
-    if (!FShown) {
-        FShown = true;
-        if (centralWidget()->size() != StartClientSize)
-            FitClientArea();
-    }
     TQuillonApplication::RunHandler([this] { FormShow(this); });
 }
 

@@ -117,7 +117,6 @@ private:
     QFontMetrics FNameMetrics;         // of the field names
     QFont FValueFont;                  // of the field values
     QWidget* FLastFieldEdit = nullptr; // the tab order runs through the field rows in order
-    bool FShown = false;
 };
 
 // The one main window of the program, from its creation to its end.

@@ -183,9 +183,8 @@ TEST_F(StartTest, RecordListIsOneWideColumnUnderAnEmptyHeaderRow) {
     EXPECT_TRUE(Grid().horizontalScrollBar()->isVisible());
 }
 
-// Anchors: the list stretches, the controls under it follow the bottom edge,
-// labels stay where they are; the breakout's right-anchored marks follow the
-// right edge.
+// Anchors: the list stretches, the controls under it follow the bottom edge;
+// the breakout's right-anchored marks follow the right edge.
 TEST_F(StartTest, GrowingTheWindowStretchesTheListAndMovesTheBottomControls) {
     PickSegment(10);
     const QSize start = W().size();
@@ -196,7 +195,10 @@ TEST_F(StartTest, GrowingTheWindowStretchesTheListAndMovesTheBottomControls) {
     EXPECT_EQ(W().cbSegment->geometry(), QRect(22, 521, 145, 21));
     EXPECT_EQ(W().btnExecute->geometry(), QRect(176, 613, 75, 25));
     EXPECT_EQ(W().edUCRReportKey->geometry(), QRect(31, 602, 102, 21));
-    EXPECT_EQ(W().Label3->pos(), QPoint(24, 407));
+    // The captions under the list go down with their inputs, clear of the list.
+    EXPECT_EQ(W().Label3->pos(), QPoint(24, 507));
+    EXPECT_EQ(W().lblUCRReportKey->pos(), QPoint(31, 588));
+    EXPECT_GT(W().Label4->y(), W().grdMessage->geometry().bottom());
 
     OpenText("    1 a record\r\n");
     EXPECT_EQ(W().pnlBreakout->geometry(), QRect(503, 0, 711, 659));
