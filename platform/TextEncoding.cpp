@@ -23,6 +23,8 @@ bool HasCp1252Specials(QByteArrayView Bytes) {
     return found;
 }
 
+} // namespace
+
 void DecodeWindows1252Into(QByteArrayView Bytes, QString& Out) {
     const qsizetype start = Out.size();
     Out.append(QLatin1StringView(Bytes.data(), Bytes.size()));
@@ -35,6 +37,18 @@ void DecodeWindows1252Into(QByteArrayView Bytes, QString& Out) {
             text[i] = Cp1252High[c - 0x80];
     }
 }
+
+int Windows1252Code(char16_t Character) {
+    const bool special = Character >= 0x80 && Character < 0xA0;
+    if (Character <= 0xFF && (!special || Cp1252High[Character - 0x80] == Character))
+        return Character;
+    for (size_t i = 0; i < Cp1252High.size(); ++i)
+        if (Cp1252High[i] == Character)
+            return int(0x80 + i);
+    return -1;
+}
+
+namespace {
 
 QStringConverter::Encoding UnicodeEncoding(TTextEncoding AEncoding) {
     switch (AEncoding) {

@@ -33,5 +33,11 @@ private:
     std::optional<QStringDecoder> FUnicode;
 };
 
+// Appends the text of Windows-1252 bytes to Out.
+void DecodeWindows1252Into(QByteArrayView Bytes, QString& Out);
+
+// The Windows-1252 byte of a character, or -1 when the code page has none.
+int Windows1252Code(char16_t Character);
+
 // Decodes a whole file's bytes, honouring a byte-order mark.
 QString DecodeText(QByteArrayView Bytes);

@@ -47,6 +47,16 @@ TEST(DecodeText, Windows1252CoversTheWholeHighRange) {
     EXPECT_EQ(DecodeText(Bytes({0xA0, 0xFF})), u"\u00A0\u00FF"_qs);
 }
 
+TEST(Windows1252Code, IsTheInverseOfDecoding) {
+    for (int byte = 0; byte < 256; ++byte) {
+        QString text;
+        DecodeWindows1252Into(QByteArrayView(QByteArray(1, char(byte))), text);
+        EXPECT_EQ(Windows1252Code(text[0].unicode()), byte);
+    }
+    EXPECT_EQ(Windows1252Code(0x0100), -1);
+    EXPECT_EQ(Windows1252Code(0x2028), -1);
+}
+
 TEST(TextDecoder, CarriesSequencesSplitBetweenPieces) {
     const QByteArray utf8 = QString(u"\u00FA\u20AC\U0001F600x"_qs).toUtf8();
     TTextDecoder utf8Decoder(TTextEncoding::Utf8);
