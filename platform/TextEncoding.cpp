@@ -1,6 +1,7 @@
 #include "TextEncoding.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -15,12 +16,21 @@ constexpr std::array<char16_t, 32> Cp1252High = {
 };
 
 bool HasCp1252Specials(QByteArrayView Bytes) {
-    // Written as a branch-free reduction so that the compiler vectorises it:
-    // most record files are plain ASCII and need no second pass.
-    bool found = false;
-    for (char byte : Bytes)
-        found |= static_cast<unsigned char>(static_cast<unsigned char>(byte) - 0x80) < 0x20;
-    return found;
+    // Most record files are plain ASCII: look eight bytes at a time for a high
+    // bit, and only from the first one on byte by byte.
+    const char* bytes = Bytes.data();
+    const qsizetype size = Bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    for (; i < size; ++i)
+        if (static_cast<unsigned char>(bytes[i] - 0x80) < 0x20)
+            return true;
+    return false;
 }
 
 } // namespace

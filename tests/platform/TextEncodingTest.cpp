@@ -24,6 +24,8 @@ TEST(DecodeText, ByteOrderMarkChoosesTheEncoding) {
         {"mark only", Bytes({0xEF, 0xBB, 0xBF}), QString()},
         {"a second mark is text", Bytes({0xEF, 0xBB, 0xBF, 0xEF, 0xBB, 0xBF}), u"\uFEFF"_qs},
         {"no mark: Windows-1252", Bytes({'a', 0xFA, 0xE9}), u"a\u00FA\u00E9"_qs},
+        {"a special byte after plain ones", QByteArray("0123456789abcdef\x80"),
+         u"0123456789abcdef\u20AC"_qs},
         {"half a mark is text", Bytes({0xEF, 0xBB}), u"\u00EF\u00BB"_qs},
     };
     for (const TCase& c : cases) {
