@@ -6,6 +6,7 @@
 #include "QuillonApplication.h"
 #include "ScrollBox.h"
 #include "Shape.h"
+#include "TestFiles.h"
 #include "frmMain.h"
 
 #include <QAction>
@@ -73,11 +74,7 @@ protected:
     TMessageGrid& Grid() { return *Window->grdMessage; }
 
     QString WriteFile(const QString& Name, const QByteArray& Bytes) {
-        const QString path = Dir.filePath(Name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Bytes);
-        return path;
+        return WriteTestFile(Dir, Name, Bytes);
     }
 
     // Runs a menu item through the event loop, as a click on it does, so that

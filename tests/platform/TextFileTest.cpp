@@ -1,6 +1,7 @@
 #include "TextFile.h"
 #include "Exception.h"
 #include "QtPrinters.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,7 @@ namespace {
 class TextFile : public ::testing::Test {
 protected:
     QString Write(const QString& Name, const QByteArray& Bytes) {
-        const QString path = Dir.filePath(Name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Bytes);
-        return path;
+        return WriteTestFile(Dir, Name, Bytes);
     }
     QTemporaryDir Dir;
 };

@@ -2,6 +2,7 @@
 
 #include "QtPrinters.h"
 #include "SegmentMatrices.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -48,11 +49,7 @@ protected:
     }
 
     QString Write(const QString& Name, const QByteArray& Bytes) {
-        const QString path = Dir.filePath(Name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Bytes);
-        return path;
+        return WriteTestFile(Dir, Name, Bytes);
     }
 
     TSegmentMatrices M;
