@@ -8,11 +8,13 @@
 //   window_bench [--records N] [--file PATH] [--keep]
 //
 // Without --file the records are written to a temporary file first: 1,001
-// Victim records, then every layout in turn, one in ten a character short.
+// Victim records, then every layout in turn, fixed-width and delimited, about
+// one in ten faulty.
 
 #include "MessageGrid.h"
 #include "OpenDialog.h"
 #include "QuillonApplication.h"
+#include "RecordGenerator.h"
 #include "ScrollBox.h"
 #include "frmMain.h"
 
@@ -36,53 +38,16 @@ public:
 
 constexpr int VictimRows = 1001;
 
-QByteArray Record(const TMatrixArray& Matrix, const char* Head, bool Mtibrs, bool Short) {
-    QByteArray line;
-    for (qsizetype row = 0; row < Matrix.RowCount(); ++row) {
-        if (Mtibrs && row == 0)
-            line += "    ";
-        else if (Mtibrs ? row == 1 : row == 0)
-            line += Head;
-        else
-            line += QByteArray(Matrix.WidthValue(row), char('A' + row % 26));
-    }
-    if (Short)
-        line.chop(1);
-    return line;
-}
-
 QString WriteRecords(long Count) {
-    TSegmentMatrices m;
-    m.BuildMatrices();
-    struct TKind {
-        const TMatrixArray* Matrix;
-        const char* Head;
-        bool Mtibrs;
-    };
-    const TKind kinds[] = {
-        {&m.MTZeroMatrix, "0", true},     {&m.MTAdminMatrix, "1", true},
-        {&m.MTOffenseMatrix, "2", true},  {&m.MTPropertyMatrix, "3", true},
-        {&m.MTVictimMatrix, "4", true},   {&m.MTOffenderMatrix, "5", true},
-        {&m.MTArresteeMatrix, "6", true}, {&m.GAUCRIncident, "G", false},
-        {&m.GAUCRIncident, "S", false},   {&m.GAUCRArrest, "A", false},
-        {&m.GAUCRClearance, "C", false},  {&m.GAFVIncident, "F", false},
-        {&m.GAFVSupplement, "V", false},  {&m.GAFVClearance, "X", false},
-    };
+    TSegmentMatrices matrices;
+    matrices.BuildMatrices();
     const QString path = QDir::temp().filePath(QStringLiteral("quillon-window-bench.txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!file)
         qFatal("cannot write %s", qPrintable(path));
-    QByteArray block;
-    for (long i = 0; i < Count; ++i) {
-        const TKind& kind = i < VictimRows ? kinds[4] : kinds[i % std::size(kinds)];
-        block += Record(*kind.Matrix, kind.Head, kind.Mtibrs, i % 10 == 9);
-        block += "\r\n";
-        if (block.size() > (8 << 20)) {
-            file.write(block);
-            block.clear();
-        }
-    }
-    file.write(block);
+    WriteRecords(matrices, {.Count = Count, .FaultyPercent = 10, .LeadingVictims = VictimRows},
+                 file);
+    std::fclose(file);
     return path;
 }
 

@@ -1,0 +1,74 @@
+#include "RecordGenerator.h"
+
+namespace {
+
+const TRecordKind Kinds[] = {
+    {'0', &TSegmentMatrices::MTZeroMatrix},     {'1', &TSegmentMatrices::MTAdminMatrix},
+    {'2', &TSegmentMatrices::MTOffenseMatrix},  {'3', &TSegmentMatrices::MTPropertyMatrix},
+    {'4', &TSegmentMatrices::MTVictimMatrix},   {'5', &TSegmentMatrices::MTOffenderMatrix},
+    {'6', &TSegmentMatrices::MTArresteeMatrix}, {'G', &TSegmentMatrices::GAUCRIncident},
+    {'S', &TSegmentMatrices::GAUCRIncident},    {'A', &TSegmentMatrices::GAUCRArrest},
+    {'C', &TSegmentMatrices::GAUCRClearance},   {'F', &TSegmentMatrices::GAFVIncident},
+    {'V', &TSegmentMatrices::GAFVSupplement},   {'X', &TSegmentMatrices::GAFVClearance},
+};
+
+const char Alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ  ";
+
+std::string FieldText(int Width, std::mt19937& Random) {
+    std::string text;
+    unsigned at = Random() % (sizeof Alphabet - 1);
+    for (int i = 0; i < Width; ++i)
+        text.push_back(Alphabet[(at + unsigned(i)) % (sizeof Alphabet - 1)]);
+    return text;
+}
+
+} // namespace
+
+std::span<const TRecordKind> RecordKinds() {
+    return Kinds;
+}
+
+const TRecordKind& VictimKind() {
+    return Kinds[4];
+}
+
+std::string MakeRecord(const TSegmentMatrices& Matrices, const TRecordKind& Kind, bool Delimited,
+                       std::mt19937& Random, qsizetype FaultyRow) {
+    const TMatrixArray& matrix = Matrices.*Kind.Matrix;
+    const qsizetype headRow = Kind.IsMtibrs() ? 1 : 0;
+    std::string line;
+    for (qsizetype row = 0; row < matrix.RowCount(); ++row) {
+        std::string field = row == headRow  ? std::string(1, Kind.Head)
+                            : row < headRow ? std::string("    ")
+                                            : FieldText(matrix.WidthValue(row), Random);
+        if (row == FaultyRow)
+            Random() % 2 ? field.push_back('+') : field.pop_back();
+        line += field;
+        if (Delimited)
+            line.push_back('|');
+    }
+    return line;
+}
+
+void WriteRecords(const TSegmentMatrices& Matrices, const TRecordMix& Mix, std::FILE* Out) {
+    std::mt19937 random(Mix.Seed);
+    std::string block;
+    for (long i = 0; i < Mix.Count; ++i) {
+        const bool leading = i < Mix.LeadingVictims;
+        const TRecordKind& kind = leading ? VictimKind() : Kinds[size_t(i) % std::size(Kinds)];
+        const bool delimited = !leading && i % 3 == 2;
+        const qsizetype rows = (Matrices.*kind.Matrix).RowCount();
+        const bool faulty = !leading && int(random() % 100) < Mix.FaultyPercent;
+        if (faulty && random() % 8 == 0)
+            block += "    8 a record of no known segment";
+        else
+            block += MakeRecord(Matrices, kind, delimited, random,
+                                faulty ? 2 + qsizetype(random() % (rows - 2)) : -1);
+        block += "\r\n";
+        if (block.size() > (1 << 20)) {
+            std::fwrite(block.data(), 1, block.size(), Out);
+            block.clear();
+        }
+    }
+    std::fwrite(block.data(), 1, block.size(), Out);
+}
