@@ -51,3 +51,12 @@ void TSegmentMatrices::BuildMatrices() {
     Fill(GAFVSupplement, {GaUcrLayouts::FVSupplement});
     Fill(GAFVClearance, {GaUcrLayouts::FVClearance});
 }
+
+const TSegmentMatrices& SharedMatrices() {
+    static const TSegmentMatrices matrices = [] {
+        TSegmentMatrices built;
+        built.BuildMatrices();
+        return built;
+    }();
+    return matrices;
+}

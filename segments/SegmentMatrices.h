@@ -50,3 +50,7 @@ public:
 
     void BuildMatrices();
 };
+
+// The layouts built once, for programs without a window to own them (the batch
+// checker, benchmarks, fuzz targets).
+const TSegmentMatrices& SharedMatrices();

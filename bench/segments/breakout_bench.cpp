@@ -7,30 +7,21 @@
 
 namespace {
 
-const TSegmentMatrices& Matrices() {
-    static const TSegmentMatrices matrices = [] {
-        TSegmentMatrices m;
-        m.BuildMatrices();
-        return m;
-    }();
-    return matrices;
-}
-
 QString RecordFor(const TRecordKind& Kind, bool Delimited) {
     std::mt19937 random(1);
-    return QString::fromStdString(MakeRecord(Matrices(), Kind, Delimited, random));
+    return QString::fromStdString(MakeRecord(SharedMatrices(), Kind, Delimited, random));
 }
 
 void BM_BreakoutMessage(benchmark::State& State) {
     const TRecordKind& kind = RecordKinds()[size_t(State.range(0))];
     const bool delimited = State.range(1) != 0;
     const QString line = RecordFor(kind, delimited);
-    const TBreakoutResult check = BreakoutMessage(line, Matrices());
+    const TBreakoutResult check = BreakoutMessage(line, SharedMatrices());
     if (check.Verdict != lvMatch)
         State.SkipWithError("the benchmark record does not match its layout");
     State.SetLabel(check.Title.toStdString() + (delimited ? " delimited" : " fixed"));
     for (auto _ : State)
-        benchmark::DoNotOptimize(BreakoutMessage(line, Matrices()));
+        benchmark::DoNotOptimize(BreakoutMessage(line, SharedMatrices()));
 }
 BENCHMARK(BM_BreakoutMessage)
     ->ArgsProduct({benchmark::CreateDenseRange(0, int(RecordKinds().size()) - 1, 1), {0, 1}});
@@ -39,7 +30,7 @@ void BM_CutRecord(benchmark::State& State) {
     const QString line = RecordFor(RecordKinds()[size_t(State.range(0))], false);
     TRecordCut cut;
     for (auto _ : State) {
-        CutRecord(line, Matrices(), cut);
+        CutRecord(line, SharedMatrices(), cut);
         benchmark::DoNotOptimize(cut.ActualLength);
     }
 }

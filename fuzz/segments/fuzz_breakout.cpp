@@ -14,15 +14,6 @@
 
 namespace {
 
-const TSegmentMatrices& Matrices() {
-    static const TSegmentMatrices matrices = [] {
-        TSegmentMatrices m;
-        m.BuildMatrices();
-        return m;
-    }();
-    return matrices;
-}
-
 void Require(bool Condition) {
     if (!Condition)
         std::abort();
@@ -49,7 +40,7 @@ QStringList ReadThroughFile(const uint8_t* Data, size_t Size) {
 }
 
 void CheckBreakout(const QString& Line) {
-    const TBreakoutResult r = BreakoutMessage(Line, Matrices());
+    const TBreakoutResult r = BreakoutMessage(Line, SharedMatrices());
     qsizetype actual = 0;
     for (const TBreakoutField& field : r.Fields)
         actual += field.Value.size();

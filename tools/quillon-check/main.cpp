@@ -42,8 +42,6 @@ int main(int argc, char** argv) {
         return Trouble;
     }
 
-    TSegmentMatrices matrices;
-    matrices.BuildMatrices();
     TOutputBuffer out(stdout);
     const bool colour = ::isatty(STDOUT_FILENO) && !std::getenv("NO_COLOR");
     std::unique_ptr<TRecordReport> report;
@@ -56,7 +54,7 @@ int main(int argc, char** argv) {
     for (const QString& fileName : parsed.Options.Files) {
         try {
             const auto reader = OpenInput(fileName);
-            if (!CheckRecords(*reader, fileName, matrices, *report) && status == AllMatch)
+            if (!CheckRecords(*reader, fileName, SharedMatrices(), *report) && status == AllMatch)
                 status = SomeMismatch;
         } catch (const Exception& e) {
             out.Flush();
