@@ -1,6 +1,6 @@
 #include "QuillonApplication.h"
 
-#include "Exception.h"
+#include "platform/errors/Exception.h"
 #include "Graphics.h"
 
 #include <QMessageBox>

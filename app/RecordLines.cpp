@@ -1,8 +1,8 @@
 #include "RecordLines.h"
 
-#include "LineSplitter.h"
-#include "TextEncoding.h"
-#include "TextFile.h"
+#include "platform/text/LineSplitter.h"
+#include "platform/text/TextEncoding.h"
+#include "platform/text/TextFile.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Shape.h"
 #include "Splitter.h"
 
-#include "Exception.h"
+#include "platform/errors/Exception.h"
 
 #include <QAction>
 #include <QCheckBox>

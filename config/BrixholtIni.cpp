@@ -5,7 +5,7 @@
 #include "IniFile.h"
 #include "IniFileException.h"
 #include "LibPathExpansion.h"
-#include "OsServices.h"
+#include "platform/os/OsServices.h"
 #include "SettingsLocator.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Component.h"
+#include "platform/components/Component.h"
 
 #include <QString>
 

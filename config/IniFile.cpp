@@ -1,9 +1,9 @@
 #include "IniFile.h"
 
 #include "Blanks.h"
-#include "LineSplitter.h"
-#include "OsServices.h"
-#include "TextFile.h"
+#include "platform/text/LineSplitter.h"
+#include "platform/os/OsServices.h"
+#include "platform/text/TextFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "platform/errors/Exception.h"
 
 // A problem with the site settings file: not found, or without what it must hold.
 class EIniFileException : public Exception {

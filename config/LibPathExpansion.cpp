@@ -1,7 +1,7 @@
 #include "LibPathExpansion.h"
 
-#include "OsServices.h"
-#include "WindowsPath.h"
+#include "platform/os/OsServices.h"
+#include "platform/os/WindowsPath.h"
 
 QString ExpandLibPath(const QString& AUnexpanded, const QString& ASettingsFile) {
     const QString& path = AUnexpanded;

@@ -2,8 +2,8 @@
 
 #include "Blanks.h"
 #include "IniFileException.h"
-#include "OsServices.h"
-#include "WindowsPath.h"
+#include "platform/os/OsServices.h"
+#include "platform/os/WindowsPath.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // exactly one field.
 
 #include "Breakout.h"
-#include "LineSplitter.h"
-#include "TextEncoding.h"
-#include "TextFile.h"
+#include "platform/text/LineSplitter.h"
+#include "platform/text/TextEncoding.h"
+#include "platform/text/TextFile.h"
 
 #include <cstdlib>
 #include <sys/mman.h>

@@ -1,6 +1,6 @@
 #include "RecordLines.h"
 
-#include "Exception.h"
+#include "platform/errors/Exception.h"
 #include "QtPrinters.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "BrixholtIni.h"
 #include "FakeMachine.h"
 #include "IniFileException.h"
-#include "StoredDescription.h"
+#include "platform/components/StoredDescription.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Exception.h"
-#include "FakeOsServices.h"
+#include "platform/errors/Exception.h"
+#include "platform/os/FakeOsServices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "IniFile.h"
 #include "FakeMachine.h"
-#include "PosixOsServices.h"
+#include "platform/os/PosixOsServices.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 #include "BrixholtIni.h"
 #include "FakeMachine.h"
 #include "IniFileException.h"
-#include "PosixOsServices.h"
+#include "platform/os/PosixOsServices.h"
 #include "SettingsLocator.h"
 
 #include <QDir>

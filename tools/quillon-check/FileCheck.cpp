@@ -1,6 +1,6 @@
 #include "FileCheck.h"
 
-#include "LineSplitter.h"
+#include "platform/text/LineSplitter.h"
 
 bool CheckRecords(TTextFileReader& Reader, const QString& FileName,
                   const TSegmentMatrices& Matrices, TRecordReport& Report) {

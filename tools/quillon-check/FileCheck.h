@@ -2,7 +2,7 @@
 
 #include "RecordReport.h"
 
-#include "TextFile.h"
+#include "platform/text/TextFile.h"
 
 // Walks every record line of a file through the breakout and hands each to
 // Report, in flat memory however long the file is. Returns whether every

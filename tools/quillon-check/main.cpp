@@ -2,7 +2,7 @@
 // a script, with the same breakout the window shows.
 
 #include "CheckOptions.h"
-#include "Exception.h"
+#include "platform/errors/Exception.h"
 #include "FileCheck.h"
 #include "JsonLinesReport.h"
 #include "SummaryReport.h"

@@ -1,6 +1,6 @@
-#include "TextFile.h"
+#include "platform/text/TextFile.h"
 
-#include "Exception.h"
+#include "platform/errors/Exception.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "WindowsPath.h"
+#include "platform/os/WindowsPath.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
-#include "TextFile.h"
-#include "Exception.h"
+#include "platform/text/TextFile.h"
+#include "platform/errors/Exception.h"
 #include "QtPrinters.h"
 #include "TestFiles.h"
 

@@ -1,4 +1,4 @@
-#include "TextEncoding.h"
+#include "platform/text/TextEncoding.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Component.h"
+#include "platform/components/Component.h"
 
-#include "Exception.h"
+#include "platform/errors/Exception.h"
 
 #include <algorithm>
 

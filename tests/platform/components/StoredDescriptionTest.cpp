@@ -1,4 +1,4 @@
-#include "StoredDescription.h"
+#include "platform/components/StoredDescription.h"
 
 #include <gtest/gtest.h>
 

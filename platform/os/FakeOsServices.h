@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OsServices.h"
+#include "platform/os/OsServices.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "StoredDescriptionSyntax.h"
+#include "platform/components/StoredDescriptionSyntax.h"
 
-#include "StoredDescription.h"
+#include "platform/components/StoredDescription.h"
 
 namespace {
 

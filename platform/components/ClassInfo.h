@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StoredValue.h"
+#include "platform/components/StoredValue.h"
 
 #include <QString>
 #include <functional>

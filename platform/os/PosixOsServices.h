@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OsServices.h"
+#include "platform/os/OsServices.h"
 
 // The operating-system services on a POSIX system, which has neither drive
 // letters nor network shares in its paths.

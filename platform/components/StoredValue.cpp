@@ -1,6 +1,6 @@
-#include "StoredValue.h"
+#include "platform/components/StoredValue.h"
 
-#include "Exception.h"
+#include "platform/errors/Exception.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "LineSplitter.h"
+#include "platform/text/LineSplitter.h"
 
 QStringList SplitLines(QStringView Text) {
     QStringList lines;

@@ -1,4 +1,4 @@
-#include "LineSplitter.h"
+#include "platform/text/LineSplitter.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "StoredDescription.h"
-#include "StoredDescriptionSyntax.h"
+#include "platform/components/StoredDescription.h"
+#include "platform/components/StoredDescriptionSyntax.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PosixOsServices.h"
+#include "platform/os/PosixOsServices.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Component.h"
+#include "platform/components/Component.h"
 
 #include <gtest/gtest.h>
 

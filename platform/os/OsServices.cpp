@@ -1,6 +1,6 @@
-#include "OsServices.h"
+#include "platform/os/OsServices.h"
 
-#include "PosixOsServices.h"
+#include "platform/os/PosixOsServices.h"
 
 #include <QFileInfo>
 

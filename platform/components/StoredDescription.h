@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Component.h"
-#include "Exception.h"
+#include "platform/components/Component.h"
+#include "platform/errors/Exception.h"
 
 #include <QString>
 

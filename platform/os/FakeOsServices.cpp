@@ -1,6 +1,6 @@
-#include "FakeOsServices.h"
+#include "platform/os/FakeOsServices.h"
 
-#include "WindowsPath.h"
+#include "platform/os/WindowsPath.h"
 
 #include <QDir>
 #include <QFile>

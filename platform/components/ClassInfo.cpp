@@ -1,4 +1,4 @@
-#include "ClassInfo.h"
+#include "platform/components/ClassInfo.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ClassInfo.h"
-#include "Exception.h"
+#include "platform/components/ClassInfo.h"
+#include "platform/errors/Exception.h"
 
 #include <QFlags>
 #include <QString>
