@@ -1,7 +1,7 @@
 #include "QuillonApplication.h"
 
-#include "platform/errors/Exception.h"
 #include "Graphics.h"
+#include "platform/errors/Exception.h"
 
 #include <QMessageBox>
 #include <QWidget>

@@ -5,8 +5,8 @@
 #include "IniFile.h"
 #include "IniFileException.h"
 #include "LibPathExpansion.h"
-#include "platform/os/OsServices.h"
 #include "SettingsLocator.h"
+#include "platform/os/OsServices.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "IniFile.h"
 
 #include "Blanks.h"
-#include "platform/text/LineSplitter.h"
 #include "platform/os/OsServices.h"
+#include "platform/text/LineSplitter.h"
 #include "platform/text/TextFile.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "RecordLines.h"
 
-#include "platform/errors/Exception.h"
 #include "QtPrinters.h"
+#include "platform/errors/Exception.h"
 
 #include <QFile>
 #include <QTemporaryDir>

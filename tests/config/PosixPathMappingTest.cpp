@@ -1,8 +1,8 @@
 #include "BrixholtIni.h"
 #include "FakeMachine.h"
 #include "IniFileException.h"
-#include "platform/os/PosixOsServices.h"
 #include "SettingsLocator.h"
+#include "platform/os/PosixOsServices.h"
 
 #include <QDir>
 #include <QFile>

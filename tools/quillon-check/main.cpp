@@ -2,10 +2,10 @@
 // a script, with the same breakout the window shows.
 
 #include "CheckOptions.h"
-#include "platform/errors/Exception.h"
 #include "FileCheck.h"
 #include "JsonLinesReport.h"
 #include "SummaryReport.h"
+#include "platform/errors/Exception.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "platform/text/TextFile.h"
-#include "platform/errors/Exception.h"
 #include "QtPrinters.h"
 #include "TestFiles.h"
+#include "platform/errors/Exception.h"
 
 #include <QDir>
 #include <QFile>
