@@ -79,7 +79,9 @@ QString ExpandFileName(QStringView APath, QStringView ACurrentFolder) {
         const QString drive = ExtractFileDrive(current);
         return Normalise(drive, path);
     }
-    QString combined = current + u'\\' + path;
+    // A root folder such as "\" already ends in a separator; another would
+    // make "\\name", which reads as a network share.
+    QString combined = current.endsWith(u'\\') ? current + path : current + u'\\' + path;
     // A current folder is absolute; should it not be, its root stands in.
     if (!combined.startsWith(u'\\') && !HasDriveLetter(combined))
         combined.prepend(u'\\');

@@ -37,4 +37,21 @@ TEST_F(LibPathExpansion, AbsoluteDriveRootedAndRelativePaths) {
             << c.Unexpanded << " with " << c.SettingsFile;
 }
 
+TEST_F(LibPathExpansion, RelativeSettingsFileFromARootFolderStaysLocal) {
+    struct TCase {
+        const char* CurrentFolder;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"\\", "\\Brixholt.Cfg\\Lib\\"},
+        {"C:\\", "C:\\Brixholt.Cfg\\Lib\\"},
+        {"\\opt\\", "\\opt\\Brixholt.Cfg\\Lib\\"},
+    };
+    for (const TCase& c : cases) {
+        Os.SetCurrentFolder(Q(c.CurrentFolder));
+        EXPECT_EQ(ExpandLibPath(Q("Lib\\"), Q("Brixholt.Cfg\\Brixholt.ini")), Q(c.Expected))
+            << "from " << c.CurrentFolder;
+    }
+}
+
 } // namespace
