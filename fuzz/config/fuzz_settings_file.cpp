@@ -20,6 +20,9 @@ TFakeOsServices& Machine() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    // The fake remembers every question it was asked; a long run would
+    // otherwise grow until it looks like a leak.
+    Machine().ClearQueries();
     Machine().AddFile(SettingsFile,
                       QByteArray(reinterpret_cast<const char*>(Data), qsizetype(Size)));
     try {
