@@ -3,9 +3,13 @@
 //     first record's breakout has been laid out and painted; with the peak
 //     memory of the process against the file's size;
 //  2. selecting 1,000 consecutive rows of 57-field Victim records, each
-//     until its breakout has been painted: the median and the 90th percentile.
+//     until its breakout has been painted: the median and the 90th percentile;
+//  3. File > Open of a file of one line of about 20 MiB (Victim records whose
+//     line breaks were lost), and a repaint of the record list showing it.
 //
-//   window_bench [--records N] [--file PATH] [--keep]
+//   window_bench [--records N] [--file PATH] [--keep] [--long-line-mib N]
+//
+// --records 0 or --long-line-mib 0 leave out the cases they size.
 //
 // Without --file the records are written to a temporary file first: 1,001
 // Victim records, then every layout in turn, fixed-width and delimited, about
@@ -26,6 +30,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <vector>
 
 namespace {
@@ -61,9 +66,98 @@ long PeakResidentKiB() {
     return -1;
 }
 
+QString WriteLongLine(qint64 Bytes) {
+    TSegmentMatrices matrices;
+    matrices.BuildMatrices();
+    std::mt19937 random(1);
+    const std::string record = MakeRecord(matrices, VictimKind(), false, random);
+    std::string line;
+    line.reserve(size_t(Bytes) + record.size());
+    while (qint64(line.size()) < Bytes)
+        line += record;
+    const QString path = QDir::temp().filePath(QStringLiteral("quillon-window-bench-line.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(line.data(), qint64(line.size())) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
 double Percentile(std::vector<double> Values, double Fraction) {
     std::sort(Values.begin(), Values.end());
     return Values[size_t(Fraction * double(Values.size() - 1) + 0.5)];
+}
+
+void OpenFile(TfmMain& Window, const QString& Path) {
+    Window.SetOpenDialog(new TGivenFile(&Window, Path));
+    Window.miOpen->trigger();
+    QCoreApplication::processEvents(); // lay out and paint the list and the breakout
+}
+
+double Milliseconds(const QElapsedTimer& Timer) {
+    return double(Timer.nsecsElapsed()) / 1e6;
+}
+
+void MeasureManyRecords(TfmMain& Window, const QString& Path) {
+    const qint64 fileBytes = QFileInfo(Path).size();
+    const long baseKiB = PeakResidentKiB();
+    QElapsedTimer opening;
+    opening.start();
+    OpenFile(Window, Path);
+    const double openMs = Milliseconds(opening);
+    const long peakKiB = PeakResidentKiB();
+    const double limitMiB = 1.5 * double(fileBytes) / 1048576.0 + 64;
+
+    std::printf("file: %.1f MiB, %d rows\n", double(fileBytes) / 1048576.0,
+                Window.grdMessage->RowCount() - 1);
+    std::printf("open to first breakout: %.0f ms (target < 1000 ms)\n", openMs);
+    std::printf(
+        "peak memory: %.1f MiB (window alone %.1f MiB); target < %.1f MiB = 1.5 x file + 64 MiB\n",
+        double(peakKiB) / 1024.0, double(baseKiB) / 1024.0, limitMiB);
+    std::printf("first breakout: %s, %s fields\n", qPrintable(Window.lblSegmentTile->text()),
+                qPrintable(QString::number(Window.sbMessage->Controls().size())));
+
+    // 1,000 consecutive selections of Victim records, as the Down key makes them.
+    TMessageGrid* grid = Window.grdMessage;
+    const int selections = std::min(1000, grid->RowCount() - 2);
+    std::vector<double> shown, handled;
+    for (int row = 2; row < 2 + selections; ++row) {
+        QElapsedTimer one;
+        one.start();
+        grid->setCurrentIndex(grid->Model()->index(row - 1, 0));
+        handled.push_back(Milliseconds(one));
+        QCoreApplication::processEvents();
+        shown.push_back(Milliseconds(one));
+    }
+    if (selections > 0) {
+        std::printf("selection of a %s record (%lld fields), %d rows:\n",
+                    qPrintable(Window.lblSegmentTile->text()),
+                    static_cast<long long>(Window.sbMessage->Controls().size()), selections);
+        std::printf("  rebuilt:          median %.2f ms, 90th percentile %.2f ms\n",
+                    Percentile(handled, 0.5), Percentile(handled, 0.9));
+        std::printf(
+            "  rebuilt, painted: median %.2f ms, 90th percentile %.2f ms (target < 15 ms)\n",
+            Percentile(shown, 0.5), Percentile(shown, 0.9));
+    }
+}
+
+void MeasureLongLine(TfmMain& Window, const QString& Path) {
+    QElapsedTimer opening;
+    opening.start();
+    OpenFile(Window, Path);
+    const double openMs = Milliseconds(opening);
+    std::vector<double> repaints;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer one;
+        one.start();
+        Window.grdMessage->viewport()->repaint();
+        repaints.push_back(Milliseconds(one));
+    }
+    std::printf("one line of %.1f MiB (%s, %lld rows in its breakout):\n",
+                double(QFileInfo(Path).size()) / 1048576.0,
+                qPrintable(Window.lblSegmentTile->text()),
+                static_cast<long long>(Window.sbMessage->Controls().size()));
+    std::printf("  open to first breakout: %.0f ms\n", openMs);
+    std::printf("  repaint of the record list: median %.1f ms of 3\n", Percentile(repaints, 0.5));
 }
 
 } // namespace
@@ -73,26 +167,28 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TQuillonApplication application(argc, argv);
     long records = 1000000;
+    qint64 longLineMiB = 20;
     QString path;
     bool keep = false;
     const QStringList args = application.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == u"--records" && i + 1 < args.size())
             records = args[++i].toLong();
+        else if (args[i] == u"--long-line-mib" && i + 1 < args.size())
+            longLineMiB = args[++i].toLongLong();
         else if (args[i] == u"--file" && i + 1 < args.size())
             path = args[++i];
         else if (args[i] == u"--keep")
             keep = true;
     }
     const bool generated = path.isEmpty();
-    if (generated) {
+    if (generated && records > 0) {
         QElapsedTimer writing;
         writing.start();
         path = WriteRecords(records);
         std::printf("wrote %ld records to %s in %.0f ms\n", records, qPrintable(path),
                     double(writing.elapsed()));
     }
-    const qint64 fileBytes = QFileInfo(path).size();
 
     TfmMain window;
     window.show();
@@ -100,49 +196,16 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&window))
         qFatal("the window was not shown");
     QCoreApplication::processEvents();
-    const long baseKiB = PeakResidentKiB();
 
-    window.SetOpenDialog(new TGivenFile(&window, path));
-    QElapsedTimer opening;
-    opening.start();
-    window.miOpen->trigger();
-    QCoreApplication::processEvents(); // lay out and paint the list and the breakout
-    const double openMs = double(opening.nsecsElapsed()) / 1e6;
-    const long peakKiB = PeakResidentKiB();
-    const double limitMiB = 1.5 * double(fileBytes) / 1048576.0 + 64;
-
-    std::printf("file: %.1f MiB, %d rows\n", double(fileBytes) / 1048576.0,
-                window.grdMessage->RowCount() - 1);
-    std::printf("open to first breakout: %.0f ms (target < 1000 ms)\n", openMs);
-    std::printf(
-        "peak memory: %.1f MiB (window alone %.1f MiB); target < %.1f MiB = 1.5 x file + 64 MiB\n",
-        double(peakKiB) / 1024.0, double(baseKiB) / 1024.0, limitMiB);
-    std::printf("first breakout: %s, %s fields\n", qPrintable(window.lblSegmentTile->text()),
-                qPrintable(QString::number(window.sbMessage->Controls().size())));
-
-    // 1,000 consecutive selections of Victim records, as the Down key makes them.
-    TMessageGrid* grid = window.grdMessage;
-    const int selections = std::min(1000, grid->RowCount() - 2);
-    std::vector<double> shown, handled;
-    for (int row = 2; row < 2 + selections; ++row) {
-        QElapsedTimer one;
-        one.start();
-        grid->setCurrentIndex(grid->Model()->index(row - 1, 0));
-        handled.push_back(double(one.nsecsElapsed()) / 1e6);
-        QCoreApplication::processEvents();
-        shown.push_back(double(one.nsecsElapsed()) / 1e6);
-    }
-    if (selections > 0) {
-        std::printf("selection of a %s record (%lld fields), %d rows:\n",
-                    qPrintable(window.lblSegmentTile->text()),
-                    static_cast<long long>(window.sbMessage->Controls().size()), selections);
-        std::printf("  rebuilt:          median %.2f ms, 90th percentile %.2f ms\n",
-                    Percentile(handled, 0.5), Percentile(handled, 0.9));
-        std::printf(
-            "  rebuilt, painted: median %.2f ms, 90th percentile %.2f ms (target < 15 ms)\n",
-            Percentile(shown, 0.5), Percentile(shown, 0.9));
-    }
-    if (generated && !keep)
+    if (!path.isEmpty())
+        MeasureManyRecords(window, path);
+    if (generated && !keep && !path.isEmpty())
         QFile::remove(path);
+    if (longLineMiB > 0) {
+        const QString linePath = WriteLongLine(longLineMiB << 20);
+        MeasureLongLine(window, linePath);
+        if (!keep)
+            QFile::remove(linePath);
+    }
     return 0;
 }
