@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""The site's database server, as far as Quillon's tests and demo need it.
+
+    python3 site/quillon_site.py --fixture FILE [--port N] [--log FILE]
+
+Prints "port N" once it listens on 127.0.0.1, then answers the commands it
+reads from standard input (see README.md); it stops at end of input.
+"""
+
+from __future__ import annotations
+
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from tdsserver.control import run_command  # noqa: E402
+from tdsserver.eventlog import EventLog  # noqa: E402
+from tdsserver.fixture import FixtureError, load_fixture  # noqa: E402
+from tdsserver.server import Server, open_listener  # noqa: E402
+
+FIXTURE_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
+
+
+def fixture_path(name: str) -> str:
+    """A fixture file as given, or else relative to the fixtures folder beside this script."""
+    if os.path.exists(name) or os.path.isabs(name):
+        return name
+    return os.path.join(FIXTURE_FOLDER, name)
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--fixture", required=True, help="the fixture file (JSON) with the server's data")
+    parser.add_argument("--port", type=int, default=0, help="the port on 127.0.0.1; 0 or none: a free one")
+    parser.add_argument("--log", help="write every event as a JSON line to this file")
+    arguments = parser.parse_args()
+    try:
+        listener = open_listener(arguments.port)
+    except OSError as fault:
+        print(f"quillon_site: cannot listen on port {arguments.port}: {fault}", file=sys.stderr)
+        return 2
+    try:
+        fixture = load_fixture(fixture_path(arguments.fixture), listener.getsockname()[1])
+    except FixtureError as fault:
+        print(f"quillon_site: {fault}", file=sys.stderr)
+        return 2
+    server = Server(fixture, EventLog(arguments.log), listener)
+    print(f"port {server.port}", flush=True)
+    for line in sys.stdin:
+        if line.strip():
+            print(run_command(server, line), flush=True)
+    server.down()
+    server.log.close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,111 @@
+"""The listener and what all sessions share: the data, the log, the sessions and the test controls."""
+
+from __future__ import annotations
+
+import socket
+import threading
+from dataclasses import dataclass
+
+from .eventlog import EventLog
+from .fixture import Fixture
+
+
+def open_listener(port: int) -> socket.socket:
+    """A socket listening on 127.0.0.1 at the port, or at a free port when it is 0."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", port))
+    listener.listen(64)
+    return listener
+
+
+@dataclass
+class CutRule:
+    text: str
+    reset: bool  # close with a reset instead of a FIN
+
+
+class Server:
+    def __init__(self, fixture: Fixture, log: EventLog, listener: socket.socket) -> None:
+        self.fixture = fixture
+        self.database = fixture.database
+        self.log = log
+        self.port = listener.getsockname()[1]
+        self.hang_login = False
+        self._cuts: list[CutRule] = []
+        self._lock = threading.Condition()
+        self._sessions: dict[int, "Session"] = {}  # noqa: F821 - every connection, logged in or not
+        self._next_session = 1
+        self._listener: socket.socket | None = listener
+        threading.Thread(target=self._accept, args=(listener,), daemon=True).start()
+
+    # ------------------------------------------------------------ listening
+
+    def up(self) -> None:
+        """Listens again on the same port after down()."""
+        if self._listener is None:
+            self._listener = open_listener(self.port)
+            threading.Thread(target=self._accept, args=(self._listener,), daemon=True).start()
+
+    def down(self) -> None:
+        """Stops listening and ends every session, as a server that goes away."""
+        listener, self._listener = self._listener, None
+        if listener is not None:
+            listener.shutdown(socket.SHUT_RDWR)
+            listener.close()
+        with self._lock:
+            sessions = list(self._sessions.values())
+        for session in sessions:
+            session.abort()
+        with self._lock:
+            self._lock.wait_for(lambda: not self._sessions, timeout=10)
+
+    def _accept(self, listener: socket.socket) -> None:
+        from .session import Session
+        while True:
+            try:
+                connection, _ = listener.accept()
+            except OSError:
+                return
+            connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            with self._lock:
+                number = self._next_session
+                self._next_session += 1
+                session = Session(self, number, connection)
+                self._sessions[number] = session
+            threading.Thread(target=session.run, daemon=True).start()
+
+    # ------------------------------------------------------------ sessions
+
+    def session_ended(self, number: int) -> None:
+        with self._lock:
+            self._sessions.pop(number, None)
+            self._lock.notify_all()
+
+    def session_changed(self) -> None:
+        with self._lock:
+            self._lock.notify_all()
+
+    def open_sessions(self) -> int:
+        with self._lock:
+            return sum(1 for s in self._sessions.values() if s.logged_in)
+
+    def wait_for_sessions(self, count: int, timeout: float) -> bool:
+        with self._lock:
+            return self._lock.wait_for(
+                lambda: sum(1 for s in self._sessions.values() if s.logged_in) == count, timeout=timeout)
+
+    # ------------------------------------------------------------ test controls
+
+    def add_cut(self, text: str, reset: bool) -> None:
+        with self._lock:
+            self._cuts.append(CutRule(text, reset))
+
+    def take_cut(self, *texts: str) -> CutRule | None:
+        """The first waiting cut rule that one of the texts contains; it is used up."""
+        with self._lock:
+            for rule in self._cuts:
+                if any(rule.text in text for text in texts if text):
+                    self._cuts.remove(rule)
+                    return rule
+        return None
