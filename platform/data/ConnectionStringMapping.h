@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/data/ConnectionSettings.h"
+
+#include <QString>
+
+// OLE DB connection strings ("Provider=SQLOLEDB.1;Data Source=host,1433;...")
+// and the ODBC connection strings the FreeTDS driver takes.
+
+// The settings an OLE DB connection string names, over the defaults. Names
+// compare without regard to letter case; a value may be quoted with ' or "
+// (a doubled quote inside stands for one). Keys the driver has no use for
+// (Persist Security Info, Auto Translate, ...) are dropped. Raises
+// EDatabaseError for an item without "=", an unknown provider, or a value a
+// key cannot take; the message names the key and never shows a password.
+TConnectionSettings ParseOleDbConnectString(const QString& AText);
+
+// The OLE DB connection string of ASettings, naming what differs from the
+// defaults.
+QString ComposeOleDbConnectString(const TConnectionSettings& ASettings);
+
+// The ODBC connection string for ASettings. Raises EDatabaseError when no
+// server is named, the server's port is not a number, or the provider cannot
+// reach a server.
+QString OdbcConnectString(const TConnectionSettings& ASettings);
+
+// The text of a Provider key for a provider and its versions.
+QString ProviderText(TOLEDBProvider AProvider, TCompactVersion ACompact,
+                     TNativeClientVersion ANativeClient);

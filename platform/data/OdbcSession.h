@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/data/FieldTypes.h"
+#include "platform/data/Variant.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+// A column of a result set as the driver describes it.
+struct TOdbcColumn {
+    QString Name;
+    TFieldType DataType = TFieldType::ftUnknown;
+    int Size = 0;               // characters of a text column, 0 for (MAX)
+    bool VarLengthText = false; // VARCHAR, NVARCHAR and their (MAX) forms
+};
+
+// The rows of a result set, each a value per column, as fetched: kept in
+// this form so that a dataset can change them in place.
+using TOdbcRow = std::vector<Variant>;
+
+struct TOdbcResultSet {
+    std::vector<TOdbcColumn> Columns; // empty: the statement returned no rows
+    std::vector<TOdbcRow> Rows;
+};
+
+// A parameter marker's binding. Output values arrive in Value.
+struct TOdbcParameter {
+    QString Name; // for messages
+    TParamType Direction = TParamType::ptInput;
+    TFieldType DataType = TFieldType::ftUnknown; // ftUnknown: from the value
+    int Size = 0;                                // characters a text output may hold; 0: any length
+    Variant Value;
+};
+
+struct TOdbcExecution {
+    TOdbcResultSet Result;
+    qint64 RowsAffected = -1; // -1 when the server reported no count
+};
+
+// One database session: the single way every statement of the program
+// reaches the server, through the ODBC driver manager.
+//
+// The drivers convert text by the C library's locale: a program without a
+// QApplication calls setlocale(LC_ALL, "") before its first connect.
+class TOdbcSession {
+public:
+    TOdbcSession();
+    ~TOdbcSession();
+    TOdbcSession(const TOdbcSession&) = delete;
+    TOdbcSession& operator=(const TOdbcSession&) = delete;
+
+    // Opens the session with an ODBC connection string. Raises
+    // EDatabaseError naming AServer and the driver's reason; ASecret (the
+    // password) never appears in the message.
+    void Connect(const QString& AConnectString, const QString& AServer, const QString& ASecret);
+    // Ends the session; the server drops what belongs to it. Never raises.
+    void Disconnect();
+    bool Connected() const;
+
+    // Runs AStatement, whose parameter markers ("?") take AParams in order.
+    // The first result set with columns is read whole; every further result
+    // is consumed, and only then do output parameters get their values. An
+    // output text that its buffer could not hold whole raises EDatabaseError.
+    TOdbcExecution Execute(const QString& AStatement, std::vector<TOdbcParameter>& AParams);
+    // Runs a statement without parameters.
+    TOdbcExecution Execute(const QString& AStatement);
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> FImpl;
+};

@@ -1,0 +1,152 @@
+#include "platform/data/SqlScanner.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+bool IsNameChar(QChar AChar) {
+    return AChar.isLetterOrNumber() || AChar == u'_';
+}
+
+// When APos starts a quoted text, a bracketed name or a comment, the position
+// after its end (the text's end when it is not closed); otherwise APos.
+qsizetype SkipQuotedOrComment(QStringView AText, qsizetype APos) {
+    const qsizetype size = AText.size();
+    const QChar c = AText[APos];
+    const QChar next = APos + 1 < size ? AText[APos + 1] : QChar();
+    if (c == u'\'' || c == u'"' || c == u'[') {
+        const QChar close = c == u'[' ? QChar(u']') : c;
+        for (qsizetype i = APos + 1; i < size; ++i) {
+            if (AText[i] != close)
+                continue;
+            if (i + 1 < size && AText[i + 1] == close) { // doubled: part of the text
+                ++i;
+                continue;
+            }
+            return i + 1;
+        }
+        return size;
+    }
+    if (c == u'-' && next == u'-') {
+        const qsizetype end = AText.indexOf(u'\n', APos);
+        return end < 0 ? size : end + 1;
+    }
+    if (c == u'/' && next == u'*') {
+        // The server nests block comments.
+        int depth = 0;
+        for (qsizetype i = APos; i + 1 < size; ++i) {
+            if (AText[i] == u'/' && AText[i + 1] == u'*') {
+                ++depth;
+                ++i;
+            } else if (AText[i] == u'*' && AText[i + 1] == u'/') {
+                ++i;
+                if (--depth == 0)
+                    return i + 1;
+            }
+        }
+        return size;
+    }
+    return APos;
+}
+
+QString Unbracketed(QStringView APart) {
+    if (APart.startsWith(u'[') && APart.endsWith(u']'))
+        return APart.mid(1, APart.size() - 2)
+            .toString()
+            .replace(QStringLiteral("]]"), QStringLiteral("]"));
+    return APart.toString();
+}
+
+} // namespace
+
+TParsedSQL ParseSQLParams(const QString& ASQL) {
+    TParsedSQL parsed;
+    QString& out = parsed.OdbcText;
+    out.reserve(ASQL.size());
+    const qsizetype size = ASQL.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype skipped = SkipQuotedOrComment(ASQL, i);
+        if (skipped != i) {
+            out.append(QStringView(ASQL).mid(i, skipped - i));
+            i = skipped;
+            continue;
+        }
+        const QChar c = ASQL[i];
+        if (c == u':' && i + 1 < size && ASQL[i + 1] == u':') {
+            out.append(QStringLiteral("::"));
+            i += 2;
+            continue;
+        }
+        if (c == u':' && i + 1 < size && IsNameChar(ASQL[i + 1])) {
+            qsizetype end = i + 1;
+            while (end < size && IsNameChar(ASQL[end]))
+                ++end;
+            parsed.MarkerNames.append(ASQL.mid(i + 1, end - i - 1));
+            out.append(u'?');
+            i = end;
+            continue;
+        }
+        out.append(c);
+        ++i;
+    }
+    static const QRegularExpression returnSlot(QStringLiteral("^\\s*\\{\\s*\\?\\s*=\\s*call\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    parsed.HasReturnSlot = !parsed.MarkerNames.isEmpty() && returnSlot.match(out).hasMatch();
+    return parsed;
+}
+
+QString FindFromTable(const QString& ASQL) {
+    const qsizetype size = ASQL.size();
+    int depth = 0;
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype skipped = SkipQuotedOrComment(ASQL, i);
+        if (skipped != i) {
+            i = skipped;
+            continue;
+        }
+        const QChar c = ASQL[i];
+        if (c == u'(' || c == u')') {
+            depth += c == u'(' ? 1 : -1;
+            ++i;
+            continue;
+        }
+        if (!IsNameChar(c)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < size && IsNameChar(ASQL[end]))
+            ++end;
+        const bool isFrom =
+            depth == 0 && QStringView(ASQL)
+                                  .mid(i, end - i)
+                                  .compare(QStringLiteral("FROM"), Qt::CaseInsensitive) == 0;
+        i = end;
+        if (!isFrom)
+            continue;
+        while (i < size && ASQL[i].isSpace())
+            ++i;
+        // A dotted name of plain or bracketed parts; the last part is the table.
+        QString table;
+        while (i < size) {
+            qsizetype partEnd = i;
+            if (ASQL[i] == u'[')
+                partEnd = SkipQuotedOrComment(ASQL, i);
+            else
+                while (partEnd < size && (IsNameChar(ASQL[partEnd]) || ASQL[partEnd] == u'#'))
+                    ++partEnd;
+            if (partEnd == i)
+                break;
+            table = Unbracketed(QStringView(ASQL).mid(i, partEnd - i));
+            i = partEnd;
+            if (i < size && ASQL[i] == u'.')
+                ++i;
+            else
+                break;
+        }
+        return table;
+    }
+    return {};
+}
