@@ -171,10 +171,10 @@ class Session:
             self.stream.send(TABULAR_RESULT, body)
             raise SessionEnded()
         self.context.database = database
-        self.stream.send(TABULAR_RESULT, login.login_reply(database, request.packet_size))
-        self.stream.packet_size = request.packet_size or DEFAULT_PACKET_SIZE
         self.logged_in = True
         self.server.session_changed()
+        self.stream.send(TABULAR_RESULT, login.login_reply(database, request.packet_size))
+        self.stream.packet_size = request.packet_size or DEFAULT_PACKET_SIZE
 
     # ------------------------------------------------------------ replies
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "OdbcClient.h"
+#include "QtPrinters.h"
+#include "SiteServer.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+#include <memory>
+
+// One site server with the general fixture per test, and a connected client.
+class SiteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Site = std::make_unique<TSiteServer>(QStringLiteral("general.json"));
+        ASSERT_TRUE(Succeeded(Client.Connect(Site->OdbcConnectString())))
+            << OdbcErrorText(Client.Errors()).toStdString();
+    }
+
+    // Runs a statement that must succeed (SQL_NO_DATA counts: statements without a row count answer
+    // so).
+    void Run(TOdbcConnection& AConnection, const QString& ASql) {
+        TOdbcStatement statement(AConnection);
+        const SQLRETURN result = statement.ExecDirect(ASql);
+        ASSERT_TRUE(Succeeded(result) || result == SQL_NO_DATA)
+            << ASql.toStdString() << ": " << statement.ErrorText().toStdString();
+    }
+
+    // The rows of a query that must succeed.
+    std::vector<TOdbcRow> Select(TOdbcConnection& AConnection, const QString& ASql) {
+        TOdbcStatement statement(AConnection);
+        const SQLRETURN result = statement.ExecDirect(ASql);
+        EXPECT_TRUE(Succeeded(result))
+            << ASql.toStdString() << ": " << statement.ErrorText().toStdString();
+        return Succeeded(result) ? statement.Rows() : std::vector<TOdbcRow>{};
+    }
+
+    // The events of one kind in the server's log.
+    std::vector<QJsonObject> EventsOf(const QString& AKind) const {
+        std::vector<QJsonObject> found;
+        for (const QJsonObject& event : Site->Events())
+            if (event.value(QStringLiteral("event")).toString() == AKind)
+                found.push_back(event);
+        return found;
+    }
+
+    std::unique_ptr<TSiteServer> Site;
+    TOdbcConnection Client;
+};
+
+inline TOdbcValue Text(const char* AUtf8) {
+    return QString::fromUtf8(AUtf8);
+}
