@@ -32,11 +32,15 @@ const TClassInfo& TComponent::StaticClassInfo() {
 
 TComponent::TComponent(TComponent* AOwner) {
     if (AOwner)
-        AOwner->InsertComponent(this);
+        AOwner->Adopt(this);
+}
+
+void TComponent::AfterConstruction() {
+    if (FOwner)
+        FOwner->Notification(this, TOperation::opInsert);
 }
 
 TComponent::~TComponent() {
-    FComponentState |= TComponentStateFlag::csDestroying;
     // Everyone who holds a pointer to this component lets go of it first.
     while (!FFreeNotifies.empty()) {
         TComponent* other = FFreeNotifies.back();
@@ -108,6 +112,11 @@ void TComponent::ForgetFreeNotifier(TComponent* AComponent) {
 void TComponent::InsertComponent(TComponent* AComponent) {
     if (AComponent->FOwner)
         AComponent->FOwner->RemoveComponent(AComponent);
+    Adopt(AComponent);
+    Notification(AComponent, TOperation::opInsert);
+}
+
+void TComponent::Adopt(TComponent* AComponent) {
     if (!AComponent->FName.isEmpty() && FindComponent(AComponent->FName))
         throw Exception(
             QStringLiteral("A component named %1 already exists").arg(AComponent->FName));
@@ -115,7 +124,6 @@ void TComponent::InsertComponent(TComponent* AComponent) {
     AComponent->FOwner = this;
     if (FComponentState.testFlag(TComponentStateFlag::csDesigning))
         AComponent->SetDesigning(true);
-    Notification(AComponent, TOperation::opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {

@@ -10,7 +10,6 @@
 enum class TComponentStateFlag {
     csLoading = 0x1,   // stored properties are being restored
     csDesigning = 0x2, // a form designer edits the component
-    csDestroying = 0x4,
 };
 Q_DECLARE_FLAGS(TComponentState, TComponentStateFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TComponentState)
@@ -20,6 +19,14 @@ enum class TOperation { opInsert, opRemove };
 // The base of every non-visual component: an owner that frees it, a name
 // unique among the owner's components, a state, and notifications.
 //
+// A new component joins its owner in the base constructor, so that the owner
+// frees it even if a derived constructor fails; but the owner is told of it
+// (Notification(opInsert)) only by AfterConstruction, once the component is
+// whole: from the base constructor the owner would see a bare TComponent, of
+// the wrong class. CreateComponent and the reader of stored descriptions call
+// AfterConstruction; code that creates a component with new and wants the
+// owner told calls it itself.
+//
 // A component that keeps a pointer to another one (not owned by it) calls
 // FreeNotification on it and clears the pointer in Notification(opRemove).
 // That notification arrives while the other component is being destroyed,
@@ -28,6 +35,8 @@ class TComponent : public TPersistent {
 public:
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;
+    // Tells the owner, and the components it owns, of this new component.
+    void AfterConstruction();
     TComponent(const TComponent&) = delete;
     TComponent& operator=(const TComponent&) = delete;
 
@@ -75,6 +84,8 @@ protected:
 
 private:
     void ForgetFreeNotifier(TComponent* AComponent);
+    // Makes AComponent one of this component's own, without telling anyone.
+    void Adopt(TComponent* AComponent);
 
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
@@ -82,6 +93,14 @@ private:
     QString FName;
     TComponentState FComponentState;
 };
+
+// Creates a component of class T, owned by AOwner, and tells the owner of it
+// once it is whole.
+template <class T, class... Args> T* CreateComponent(TComponent* AOwner, Args&&... AArgs) {
+    T* component = new T(AOwner, std::forward<Args>(AArgs)...);
+    component->AfterConstruction();
+    return component;
+}
 
 // T owns the property; TargetClass is the class a referenced component must
 // have (a stored reference to another class raises "Invalid property value").

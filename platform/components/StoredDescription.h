@@ -30,8 +30,9 @@ public:
 };
 
 // Creates the described component by its registered class name, owned by
-// AOwner, with every nested component owned by it. Each component is put into
-// the loading state after its constructor has run; its properties are applied
+// AOwner, with every nested component owned by it. Each component's owner is
+// told of it (AfterConstruction) and the component is put into the loading
+// state after its constructor has run; its properties are applied
 // in the order written; references are resolved once all exist; then Loaded
 // runs for each in creation order. An error raised on the way frees what was
 // created and passes on unchanged.

@@ -76,6 +76,7 @@ private:
                                  .arg(AObject.ClassName));
         TComponent* component = info->Create(FRoot);
         FCreated.push_back(component);
+        component->AfterConstruction();
         return *component;
     }
 
@@ -141,6 +142,7 @@ TComponent* ReadComponent(const QString& AText, TComponent* AOwner) {
                              .arg(description.Line)
                              .arg(description.ClassName));
     std::unique_ptr<TComponent> root(info->Create(AOwner));
+    root->AfterConstruction();
     TReader(description).Read(*root, true);
     return root.release();
 }

@@ -13,6 +13,7 @@ public:
 
     TComponent* Watched = nullptr;
     std::vector<std::pair<TComponent*, TOperation>> Told;
+    QStringList InsertedClasses; // the class each newcomer had when told of it
 
     void Watch(TComponent* AComponent) {
         Watched = AComponent;
@@ -23,6 +24,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation AOperation) override {
         TComponent::Notification(AComponent, AOperation);
         Told.emplace_back(AComponent, AOperation);
+        if (AOperation == TOperation::opInsert)
+            InsertedClasses << AComponent->ClassName();
         if (AOperation == TOperation::opRemove && AComponent == Watched)
             Watched = nullptr;
     }
@@ -54,16 +57,41 @@ TEST(Component, OwnerFreesItsComponentsAndAFreedComponentLeavesItsOwner) {
     EXPECT_EQ(destroyed, 3);
 }
 
-TEST(Component, OwnerAndSiblingsAreToldOfInsertAndRemove) {
+// A class of its own, to see which class an owner sees in a newcomer.
+class TGizmo : public TComponent {
+public:
+    using TComponent::TComponent;
+    static const TClassInfo& StaticClassInfo() {
+        static const TClassInfo info{
+            QStringLiteral("TGizmo"), &TComponent::StaticClassInfo(), {}, {}};
+        return info;
+    }
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+};
+
+TEST(Component, OwnerAndSiblingsAreToldOfAWholeNewcomerAndOfItsRemoval) {
     TWatcher owner(nullptr);
-    auto* sibling = new TWatcher(&owner);
-    auto* added = new TComponent(&owner);
+    auto* sibling = CreateComponent<TWatcher>(&owner);
+    TComponent* added = CreateComponent<TGizmo>(&owner);
     EXPECT_EQ(owner.Told.back(), std::make_pair(added, TOperation::opInsert));
     EXPECT_EQ(sibling->Told.back(), std::make_pair(added, TOperation::opInsert));
+    EXPECT_EQ(owner.InsertedClasses.last(), "TGizmo");
 
     delete added;
     EXPECT_EQ(owner.Told.back(), std::make_pair(added, TOperation::opRemove));
     EXPECT_EQ(sibling->Told.back(), std::make_pair(added, TOperation::opRemove));
+}
+
+TEST(Component, AComponentThatFailsToConstructIsFreedAndLeavesItsOwner) {
+    struct TFailing : TComponent {
+        explicit TFailing(TComponent* AOwner) : TComponent(AOwner) {
+            throw Exception(QStringLiteral("no"));
+        }
+    };
+    TWatcher owner(nullptr);
+    EXPECT_THROW(CreateComponent<TFailing>(&owner), Exception);
+    EXPECT_EQ(owner.ComponentCount(), 0);
+    EXPECT_TRUE(owner.InsertedClasses.isEmpty());
 }
 
 TEST(Component, FreeNotificationReachesAHolderUnderAnotherOwner) {

@@ -140,6 +140,14 @@ public:
         TComponent::Loaded();
     }
 
+protected:
+    // Logs the class that an owner sees in a newcomer.
+    void Notification(TComponent* AComponent, TOperation AOperation) override {
+        TComponent::Notification(AComponent, AOperation);
+        if (AOperation == TOperation::opInsert && AComponent->Owner() == this)
+            Note(QStringLiteral("told of ") + AComponent->ClassName());
+    }
+
 private:
     void Note(const QString& AWhat) {
         const bool loading = ComponentState().testFlag(TComponentStateFlag::csLoading);
@@ -168,9 +176,11 @@ TEST_F(StoredDescription, PropertiesApplyInOrderWhileLoadingThenLoadedRunsInCrea
                                         "  end\n"
                                         "end\n");
     std::unique_ptr<TComponent> root(ReadComponent(text, nullptr));
+    // The owner is told of each newcomer after its constructor, so it sees its class.
     const std::vector<QString> expected = {
-        "created -", "Count L",   "Active L", "created -", "Caption L",
-        "created -", "Partner L", "Loaded L", "Loaded L",  "Loaded L",
+        "created -",         "Count L",   "Active L",  "created -",
+        "told of TGadget L", "Caption L", "created -", "told of TGadget L",
+        "Partner L",         "Loaded L",  "Loaded L",  "Loaded L",
     };
     EXPECT_EQ(Log, expected);
     auto* first = static_cast<TGadget*>(root->FindComponent(u"First"));
