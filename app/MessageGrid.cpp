@@ -1,12 +1,22 @@
 #include "MessageGrid.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 QString TMessageGridModel::Cell(int Row) const {
     const int line = Row - 1;
     return line >= 0 && line < FLines.Count() ? FLines.Line(line) : QString();
+}
+
+QString TMessageGridModel::ShownCell(int Row) const {
+    const qsizetype line = Row - 1;
+    if (line < 0 || line >= FLines.Count() || FLines.LineLength(line) <= ShownLength)
+        return Cell(Row);
+    return FLines.Line(line).left(ShownLength) + GoesOnMark;
 }
 
 void TMessageGridModel::Clear() {
@@ -32,7 +42,7 @@ int TMessageGridModel::columnCount(const QModelIndex& Parent) const {
 QVariant TMessageGridModel::data(const QModelIndex& Index, int Role) const {
     if (Role != Qt::DisplayRole || !Index.isValid())
         return {};
-    return Cell(Index.row() + 1);
+    return ShownCell(Index.row() + 1);
 }
 
 QVariant TMessageGridModel::headerData(int, Qt::Orientation, int) const {
@@ -137,6 +147,13 @@ void TMessageGrid::Clear() {
 void TMessageGrid::Assign(TRecordLines&& Lines) {
     FModel->Assign(std::move(Lines));
     SetCurrentRowQuietly(1);
+}
+
+void TMessageGrid::keyPressEvent(QKeyEvent* Event) {
+    if (!Event->matches(QKeySequence::Copy))
+        return QTableView::keyPressEvent(Event);
+    Event->accept();
+    QGuiApplication::clipboard()->setText(Cells(0, Row()));
 }
 
 void TMessageGrid::wheelEvent(QWheelEvent* Event) {

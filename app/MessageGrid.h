@@ -20,12 +20,18 @@ public:
     int RowCount() const { return 1 + DataRows(); }
     // The text of a row of the list; empty for the header row and empty rows.
     QString Cell(int Row) const;
+    // What the list shows of a row: the whole line up to ShownLength
+    // characters; of a longer line its first ShownLength characters and
+    // GoesOnMark. No column is wide enough to show more, and laying out a line
+    // of millions of characters on every paint would stall the window.
+    QString ShownCell(int Row) const;
+    static constexpr qsizetype ShownLength = 4096;
+    static constexpr char16_t GoesOnMark = u'\u2026';
 
     // Cuts the list to two rows, row 1 empty.
     void Clear();
     // Makes the lines rows 1 to n (at least two rows in all).
     void Assign(TRecordLines&& Lines);
-    const TRecordLines& Lines() const { return FLines; }
 
     int rowCount(const QModelIndex& Parent = {}) const override;
     int columnCount(const QModelIndex& Parent = {}) const override;
@@ -93,6 +99,8 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* Event) override;
+    // Copy takes the whole line of the current row, not what the list shows of it.
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     friend class TGridSelectionModel;

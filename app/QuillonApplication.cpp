@@ -5,6 +5,7 @@
 
 #include <QMessageBox>
 #include <QWidget>
+#include <cstdio>
 
 TQuillonApplication::TQuillonApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
     setApplicationName(QStringLiteral("Quillon"));
@@ -28,19 +29,34 @@ bool TQuillonApplication::notify(QObject* Receiver, QEvent* Event) {
     return result;
 }
 
-void TQuillonApplication::ShowPending() {
-    const std::exception_ptr pending = std::exchange(FPending, nullptr);
-    QString message;
+int TQuillonApplication::Run(const std::function<int()>& Body) {
+    std::exception_ptr error;
     try {
-        std::rethrow_exception(pending);
-    } catch (const Exception& error) {
-        message = error.Message();
-    } catch (const std::exception& error) {
-        message = QString::fromLocal8Bit(error.what());
+        return Body();
     } catch (...) {
-        message = QStringLiteral("Unknown error.");
+        error = std::current_exception();
     }
+    const QString message = MessageOf(error);
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    std::fflush(stderr);
     ShowException(message);
+    return 1;
+}
+
+void TQuillonApplication::ShowPending() {
+    ShowException(MessageOf(std::exchange(FPending, nullptr)));
+}
+
+QString TQuillonApplication::MessageOf(const std::exception_ptr& Error) {
+    try {
+        std::rethrow_exception(Error);
+    } catch (const Exception& error) {
+        return error.Message();
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error.");
+    }
 }
 
 void TQuillonApplication::ShowException(const QString& Message) {
@@ -51,12 +67,14 @@ void TQuillonApplication::ShowException(const QString& Message) {
 
 void TQuillonApplication::RunHandler(const std::function<void()>& Handler) {
     auto* app = qobject_cast<TQuillonApplication*>(QCoreApplication::instance());
-    if (!app || app->FDeliveryDepth == 0)
-        return Handler();
     try {
         Handler();
     } catch (...) {
-        if (!app->FPending)
+        if (!app) // a program without this application object has no error box
+            qCritical("%s", qPrintable(MessageOf(std::current_exception())));
+        else if (app->FDeliveryDepth == 0)
+            app->ShowException(MessageOf(std::current_exception()));
+        else if (!app->FPending)
             app->FPending = std::current_exception();
     }
 }

@@ -15,15 +15,26 @@ public:
 
     bool notify(QObject* Receiver, QEvent* Event) override;
 
+    // Runs the program: Body creates the main window and runs the event loop,
+    // and its result is the exit status. An error that escapes Body (one
+    // raised while the main window is created, say) ends the program: its
+    // message goes to standard error and to ShowException, and the exit
+    // status is 1.
+    int Run(const std::function<int()>& Body);
+
     // Shows an error's message; the standard error box unless replaced.
     void ShowException(const QString& Message);
-    // Replaces the error box, so that tests can see what it would show.
+    // Replaces the error box, so that tests and tools without a screen can
+    // see what it would show.
     std::function<void(const QString&)> ExceptionPresenter;
 
-    // Runs a handler for the toolkit. An error it raises while an event is
-    // being delivered is kept until that delivery is over, and then shown:
-    // it never unwinds through the toolkit's own code. Outside event
-    // delivery (a direct call), the error goes to the caller.
+    // The message an error carries, whatever its type.
+    static QString MessageOf(const std::exception_ptr& Error);
+
+    // Runs a handler that the toolkit calls. An error it raises never unwinds
+    // through the toolkit's own code: while an event is being delivered it is
+    // kept until that delivery is over and then shown; outside event delivery
+    // (a signal emitted by the program itself) it is shown at once.
     static void RunHandler(const std::function<void()>& Handler);
 
 private:

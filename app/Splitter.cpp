@@ -20,7 +20,6 @@ void TSplitter::MoveTo(int LeftWidth) {
     FLeft->resize(target, FLeft->height());
     if (auto* panel = qobject_cast<TPanel*>(parentWidget()))
         panel->Realign();
-    emit Moved();
 }
 
 void TSplitter::mousePressEvent(QMouseEvent* Event) {

@@ -15,9 +15,6 @@ public:
     // Sets the left control's width as a drag to that width would.
     void MoveTo(int LeftWidth);
 
-signals:
-    void Moved();
-
 protected:
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;

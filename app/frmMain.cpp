@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "FieldValueView.h"
 #include "Graphics.h"
 #include "MessageGrid.h"
 #include "OpenDialog.h"
@@ -71,10 +72,19 @@ template <class T> T* Named(T* Control, const char* Name) {
     return Control;
 }
 
+// A label that shows its caption as it is: a file name or a field name that
+// looks like markup is still just text.
+QLabel* PlainLabel(const QString& Caption, QWidget* Parent) {
+    auto* label = new QLabel(Parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(Caption);
+    return label;
+}
+
 // A label sized to its caption.
 QLabel* MakeLabel(TPanel* Parent, const char* Name, const QString& Caption, QPoint Pos,
                   TAnchors Anchors = DefaultAnchors) {
-    auto* label = Named(new QLabel(Caption, Parent), Name);
+    auto* label = Named(PlainLabel(Caption, Parent), Name);
     label->setMargin(0);
     label->setIndent(0);
     Parent->Place(label, QRect(Pos, label->sizeHint()), Anchors);
@@ -107,7 +117,6 @@ QCheckBox* MakeCheckBox(TPanel* Parent, const char* Name, const QString& Caption
 
 TfmMain::TfmMain(QWidget* Parent)
     : QMainWindow(Parent), FNameMetrics(WindowFont()), FValueFont(TerminalFont()) {
-    fmMain = this;
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Quillon"));
     setFont(WindowFont());
@@ -122,7 +131,10 @@ TfmMain::TfmMain(QWidget* Parent)
     FitClientArea();
     ApplyMinimumSize();
 
-    TQuillonApplication::RunHandler([this] { FormCreate(this); });
+    // An error here ends the window's creation: it goes to whoever creates
+    // the window, and fmMain never names a window that was not made.
+    FormCreate(this);
+    fmMain = this;
 }
 
 TfmMain::~TfmMain() {
@@ -163,7 +175,7 @@ void TfmMain::CreateControls() {
     // Inside the list panel.
     TPanel* p = pnlResults;
     lblReportNumber = MakeLabel(p, "lblReportNumber", QStringLiteral("Report Number:"), {17, 14});
-    lblWarning = Named(new QLabel(WarningText, p), "lblWarning");
+    lblWarning = Named(PlainLabel(WarningText, p), "lblWarning");
     lblWarning->setFont(WarningFont());
     QPalette red = lblWarning->palette();
     red.setColor(QPalette::WindowText, clRed);
@@ -215,7 +227,7 @@ void TfmMain::CreateControls() {
     pnlTitle->setMinimumWidth(400);
     pnlBreakout->Dock(pnlTitle, TAlign::Top, {5, 0, 5, 0});
     TPanel* t = pnlTitle;
-    lblSegmentTile = Named(new QLabel(t), "lblSegmentTile");
+    lblSegmentTile = Named(PlainLabel(QString(), t), "lblSegmentTile");
     lblSegmentTile->setFont(TitleFont());
     t->Place(lblSegmentTile, QRect(QPoint(24, 13), lblSegmentTile->sizeHint()));
     shpMessage = Named(new TShape(t), "shpMessage");
@@ -453,20 +465,18 @@ void TfmMain::AddFieldRow(QStringView FieldName, QStringView Value, qint32 Width
     row->resize(sbMessage->ClientWidth(), FieldRowHeight);
     sbMessage->Host()->Dock(row, TAlign::Top);
 
-    auto* name = new QLabel(FieldName.toString(), row);
+    auto* name = PlainLabel(FieldName.toString(), row);
     name->setAlignment(Qt::AlignRight | Qt::AlignTop);
     // Measured with the window's metrics: asking the label would lay its text
     // out once more, for every row of every selection.
     const QSize nameSize(FNameMetrics.horizontalAdvance(name->text()), FNameMetrics.height());
     row->Place(name, QRect(QPoint(FieldNameRight - nameSize.width(), FieldNameTop), nameSize));
 
-    auto* value = new QLineEdit(row);
-    value->setReadOnly(true);
+    auto* value = new TFieldValueView(row);
     value->setFont(FValueFont);
     QString shown = Value.toString();
     shown.replace(u' ', VisibleSpace);
-    value->setText(shown);
-    value->setCursorPosition(0);
+    value->SetText(shown);
     const int valueWidth = sbMessage->width() - FieldValueMargin;
     row->Place(value, QRect(FieldValueLeft, FieldValueTop, valueWidth, FieldValueHeight),
                TAnchors(akLeft) | akTop | akRight);

@@ -26,7 +26,8 @@ class TSplitter;
 // type and a key for fetching records from the database.
 //
 // Every control carries its own name as its objectName. The handlers catch no
-// error: the application object shows what escapes them.
+// error: the application object shows what escapes them. An error while the
+// window is created leaves the constructor.
 class TfmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -119,5 +120,5 @@ private:
     QWidget* FLastFieldEdit = nullptr; // the tab order runs through the field rows in order
 };
 
-// The one main window of the program, from its creation to its end.
+// The one main window of the program, from the end of its creation to its end.
 extern TfmMain* fmMain;

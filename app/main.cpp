@@ -3,7 +3,9 @@
 
 int main(int argc, char** argv) {
     TQuillonApplication application(argc, argv);
-    TfmMain window;
-    window.show();
-    return application.exec();
+    return application.Run([&application] {
+        TfmMain window;
+        window.show();
+        return application.exec();
+    });
 }

@@ -47,10 +47,9 @@ TEST_F(BreakoutPanelTest, SpacesShowAsUAcuteAndCountBeforeTheyAreReplaced) {
     OpenText(Lines({RecordBuilder::Fixed(fields)}));
     const QList<TFieldRowView> rows = FieldRows();
     ASSERT_EQ(rows.size(), 11);
-    EXPECT_EQ(rows[0].Value->text(), u"\u00fa\u00fa\u00fa\u00fa"_qs);
-    EXPECT_EQ(rows[4].Value->text(), u"\u00fa12\u00fa"_qs);
+    EXPECT_EQ(rows[0].Value->Text(), u"\u00fa\u00fa\u00fa\u00fa"_qs);
+    EXPECT_EQ(rows[4].Value->Text(), u"\u00fa12\u00fa"_qs);
     EXPECT_EQ(rows[4].Mark->BrushColor(), clLime);
-    EXPECT_TRUE(rows[4].Value->isReadOnly());
     EXPECT_EQ(W().lblActualLength->text(), QString::number(m.MTZeroMatrix.ExpectedLength()));
 }
 
@@ -67,11 +66,11 @@ TEST_F(BreakoutPanelTest, FieldAndRecordMarksFollowTheirOwnLengths) {
 
     QList<TFieldRowView> rows = FieldRows();
     ASSERT_EQ(rows.size(), 11);
-    EXPECT_EQ(rows[3].Value->text(), "dd"); // all of "Media Month"
+    EXPECT_EQ(rows[3].Value->Text(), "dd"); // all of "Media Month"
     EXPECT_EQ(rows[3].Mark->BrushColor(), clLime);
-    EXPECT_EQ(rows[4].Value->text(), "e"); // 1 of the 4 of "Meadia Year"
+    EXPECT_EQ(rows[4].Value->Text(), "e"); // 1 of the 4 of "Meadia Year"
     EXPECT_EQ(rows[4].Mark->BrushColor(), clRed);
-    EXPECT_EQ(rows[5].Value->text(), "");
+    EXPECT_EQ(rows[5].Value->Text(), "");
     EXPECT_EQ(rows[5].Mark->BrushColor(), clRed);
     EXPECT_EQ(W().shpMessage->BrushColor(), clRed);
     EXPECT_EQ(W().lblActualLength->text(), "9");
@@ -104,12 +103,22 @@ TEST_F(BreakoutPanelTest, ShortAndUnknownLines) {
     const QList<TFieldRowView> rows = FieldRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].Name->text(), "Extra Data");
-    EXPECT_EQ(rows[0].Value->text(), u"\u00fa\u00fa\u00fa\u00fa8\u00fanot\u00faa\u00fasegment"_qs);
+    EXPECT_EQ(rows[0].Value->Text(), u"\u00fa\u00fa\u00fa\u00fa8\u00fanot\u00faa\u00fasegment"_qs);
     EXPECT_EQ(rows[0].Mark->BrushColor(), clRed);
     EXPECT_EQ(W().lblExpectedLength->text(), "0");
     EXPECT_EQ(W().lblActualLength->text(), "19");
     EXPECT_TRUE(W().lblActualLength->isVisible());
     EXPECT_EQ(W().shpMessage->BrushColor(), clRed);
+}
+
+// A value longer than an edit's default maximum length shows whole.
+TEST_F(BreakoutPanelTest, ALongValueShowsWhole) {
+    const QString line(40000, u'x');
+    OpenText(line.toLatin1());
+    const QList<TFieldRowView> rows = FieldRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].Value->Text(), line);
+    EXPECT_EQ(W().lblActualLength->text(), "40000");
 }
 
 // Every selection rebuilds the rows from nothing.
@@ -123,7 +132,7 @@ TEST_F(BreakoutPanelTest, FiftyFourRowsThenTwelveLeaveTwelve) {
     const QList<TFieldRowView> rows = FieldRows();
     ASSERT_EQ(rows.size(), 12);
     EXPECT_EQ(rows.last().Name->text(), m.MTOffenderMatrix.Name(11));
-    EXPECT_EQ(W().sbMessage->Host()->findChildren<QLineEdit*>().size(), 12);
+    EXPECT_EQ(W().sbMessage->Host()->findChildren<TFieldValueView*>().size(), 12);
     EXPECT_EQ(W().CurrentMatrix(), &m.MTOffenderMatrix);
 }
 

@@ -6,6 +6,7 @@
 #include "RecordBuilder.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -154,6 +155,47 @@ TEST_F(RecordListTest, UnreadableFileShowsTheErrorAndKeepsTheList) {
     OpenText("    4 next\n");
     EXPECT_EQ(W().lblSegmentTile->text(), "Victim");
     EXPECT_EQ(Errors.size(), 1);
+}
+
+// A line too long to be seen whole shows its start and a mark that it goes
+// on; the breakout and Copy take the whole line.
+TEST_F(RecordListTest, ALongLineShowsItsStartWhileTheBreakoutAndCopyTakeItWhole) {
+    const qsizetype shownLength = TMessageGridModel::ShownLength;
+    const QString longLine = QStringLiteral("    1") + QString(3 * shownLength, u'x');
+    const QString fitting(shownLength, u'y');
+    OpenText((longLine + "\r\n" + fitting + "\r\n").toLatin1());
+    const auto shown = [this](int Row) {
+        return Grid().Model()->index(Row - 1, 0).data().toString();
+    };
+    EXPECT_EQ(shown(1), longLine.left(shownLength) + TMessageGridModel::GoesOnMark);
+    EXPECT_EQ(shown(2), fitting);
+    EXPECT_EQ(GridRows(), (QStringList{longLine, fitting}));
+    EXPECT_EQ(W().lblActualLength->text(), QString::number(longLine.size()));
+
+    QTest::keySequence(&Grid(), QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), longLine);
+}
+
+// A file name or a key that looks like markup shows as it is.
+TEST_F(RecordListTest, TheSourceCaptionShowsMarkupAsPlainText) {
+    const auto expectPlain = [](QLabel* Label, const QString& Text) {
+        EXPECT_EQ(Label->text(), Text);
+        QLabel plain;
+        plain.setTextFormat(Qt::PlainText);
+        plain.setFont(Label->font());
+        plain.setMargin(Label->margin());
+        plain.setIndent(Label->indent());
+        plain.setText(Text);
+        EXPECT_EQ(Label->sizeHint(), plain.sizeHint()) << "laid out as formatted text";
+    };
+    const QString path = WriteFile(QStringLiteral("a<b>bold &amp; x.txt"), "    1 a\n");
+    OpenFile(path);
+    expectPlain(W().lblReportNumber, "File: " + path);
+
+    PickSegment(1);
+    W().edRecordKey->setText(QStringLiteral("<i>K</i>&lt;"));
+    W().btnExecute->click();
+    expectPlain(W().lblReportNumber, QStringLiteral("Report Number: <i>K</i>&lt;"));
 }
 
 TEST_F(RecordListTest, WheelMovesTheSelectionOnlyWhileTheListHasTheFocus) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FieldValueView.h"
 #include "MessageGrid.h"
 #include "OpenDialog.h"
 #include "QtPrinters.h"
@@ -42,7 +43,7 @@ public:
 struct TFieldRowView {
     QWidget* Panel;
     QLabel* Name;
-    QLineEdit* Value;
+    TFieldValueView* Value;
     TShape* Mark;
 };
 
@@ -130,7 +131,7 @@ protected:
     QList<TFieldRowView> FieldRows() {
         QList<TFieldRowView> rows;
         for (QWidget* panel : Window->sbMessage->Controls())
-            rows.append({panel, panel->findChild<QLabel*>(), panel->findChild<QLineEdit*>(),
+            rows.append({panel, panel->findChild<QLabel*>(), panel->findChild<TFieldValueView*>(),
                          panel->findChild<TShape*>()});
         return rows;
     }

@@ -5,12 +5,15 @@
 //
 // --file opens PATH through File > Open; --row selects that row of the record
 // list as a click would; --segment picks an item of the segment combo as the
-// user would; --size resizes the window's client area first.
+// user would; --size resizes the window's client area first. An error ends
+// the tool with its message on standard error and the exit status 1.
 
 #include "MessageGrid.h"
 #include "OpenDialog.h"
 #include "QuillonApplication.h"
 #include "frmMain.h"
+
+#include "platform/errors/Exception.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -18,6 +21,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -71,43 +75,57 @@ TOptions ParseOptions(const QStringList& Args) {
     return options;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TQuillonApplication application(argc, argv);
-    application.ExceptionPresenter = [](const QString& Message) {
-        std::fprintf(stderr, "error: %s\n", qPrintable(Message));
+// Draws the window as the options ask. An error raised on the way by a
+// handler of the window is shown by the application object; it is raised
+// again here, so that the tool ends with it.
+int TakeScreenshot(const TOptions& Options, const std::optional<QString>& Failure) {
+    const auto check = [&Failure] {
+        if (Failure)
+            throw Exception(*Failure);
     };
-    const TOptions options = ParseOptions(application.arguments());
-
     TfmMain window;
-    if (options.Size.isValid())
-        window.resize(window.size() - window.centralWidget()->size() + options.Size);
+    if (Options.Size.isValid())
+        window.resize(window.size() - window.centralWidget()->size() + Options.Size);
     window.show();
     QApplication::processEvents();
+    check();
 
-    if (!options.File.isEmpty()) {
-        window.SetOpenDialog(new TGivenFile(&window, options.File));
+    if (!Options.File.isEmpty()) {
+        window.SetOpenDialog(new TGivenFile(&window, Options.File));
         window.miOpen->trigger();
+        check();
     }
-    if (options.Segment >= -1) {
-        window.cbSegment->setCurrentIndex(options.Segment);
-        emit window.cbSegment->activated(options.Segment);
+    if (Options.Segment >= -1) {
+        window.cbSegment->setCurrentIndex(Options.Segment);
+        emit window.cbSegment->activated(Options.Segment);
     }
-    if (options.Row > 0 && options.Row < window.grdMessage->RowCount())
-        window.grdMessage->setCurrentIndex(window.grdMessage->Model()->index(options.Row - 1, 0));
+    if (Options.Row > 0 && Options.Row < window.grdMessage->RowCount())
+        window.grdMessage->setCurrentIndex(window.grdMessage->Model()->index(Options.Row - 1, 0));
     QApplication::processEvents();
+    check();
     if (qEnvironmentVariableIsSet("QUILLON_SCREENSHOT_DEBUG"))
         for (QWidget* w : window.findChildren<QWidget*>())
             if (!w->objectName().isEmpty())
                 std::fprintf(stderr, "%s %d,%d %dx%d %s\n", qPrintable(w->objectName()), w->x(),
                              w->y(), w->width(), w->height(), w->isVisible() ? "" : "hidden");
 
-    if (!window.grab().save(options.Out, "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(options.Out));
-        return 1;
-    }
+    if (!window.grab().save(Options.Out, "PNG"))
+        throw Exception(QStringLiteral("Cannot write %1").arg(Options.Out));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TQuillonApplication application(argc, argv);
+    // There is no one to close an error box: the first error is kept instead.
+    std::optional<QString> failure;
+    application.ExceptionPresenter = [&failure](const QString& Message) {
+        if (!failure)
+            failure = Message;
+    };
+    const TOptions options = ParseOptions(application.arguments());
+    return application.Run([&] { return TakeScreenshot(options, failure); });
 }

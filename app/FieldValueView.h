@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// A read-only, one-line view of a field's characters: the breakout panel's
+// value edit. It lays out only the characters in sight, so that a value of
+// millions of characters (the rest of a file whose line breaks were lost)
+// shows whole, and as fast as a short one. The keys and the mouse move the
+// cursor and the selection through all of it, the view scrolling with the
+// cursor; Copy takes the selected characters.
+//
+// Characters stand at the fixed pitch of the view's font, which is meant to be
+// a fixed-pitch one.
+class TFieldValueView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFieldValueView(QWidget* Parent);
+
+    const QString& Text() const { return FText; }
+    // Shows Text from its start, the cursor before its first character.
+    void SetText(const QString& Text);
+
+    qsizetype CursorPosition() const { return FCursor; }
+    // Moves the cursor to Position (kept within the text); Select keeps the
+    // other end of the selection where it was.
+    void SetCursorPosition(qsizetype Position, bool Select = false);
+    QString SelectedText() const;
+
+    // The first character in sight, and how many characters fit.
+    qsizetype FirstShown() const { return FFirst; }
+    qsizetype ShownCount() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
+
+private:
+    QRect TextRect() const;
+    qreal Pitch() const;
+    // The cursor position nearest to X; beyond the text's edges, one step
+    // past the characters in sight, so that a drag there scrolls.
+    qsizetype PositionAt(int X) const;
+    // Scrolls so that the cursor is in sight and no room is left empty that
+    // characters could fill.
+    void ScrollToCursor();
+    // Moves the cursor as a key asks; false when the key is not one of them.
+    bool MoveByKey(QKeyEvent* Event);
+
+    QString FText;
+    qsizetype FCursor = 0;
+    qsizetype FAnchor = 0; // the other end of the selection
+    qsizetype FFirst = 0;
+};
