@@ -1,5 +1,7 @@
 #include "OpenDialog.h"
 
+#include "platform/text/FileNames.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -8,10 +10,14 @@ TOpenDialog::TOpenDialog(QObject* Owner) : QObject(Owner) {
 }
 
 bool TOpenDialog::Execute(QWidget* Parent) {
-    const QString chosen =
-        QFileDialog::getOpenFileName(Parent, QString(), QFileInfo(FFileName).path());
+    // The dialog answers with a URL, which carries every byte of the name;
+    // its plain-text answer would turn a byte that is not UTF-8 into U+FFFD.
+    const QUrl start =
+        FFileName.isEmpty() ? QUrl() : UrlOfFileName(QFileInfo(FFileName).absolutePath());
+    const QUrl chosen = QFileDialog::getOpenFileUrl(Parent, QString(), start, QString(), nullptr,
+                                                    {}, {QStringLiteral("file")});
     if (chosen.isEmpty())
         return false;
-    FFileName = QFileInfo(chosen).absoluteFilePath();
+    FFileName = FileNameOfUrl(chosen);
     return true;
 }

@@ -7,7 +7,9 @@ class QWidget;
 
 // The file-open dialog: no filter, no default extension. Execute asks the
 // user for a file and answers false when the user cancels; FileName is the
-// chosen file's full path. Tests put a subclass in its place to answer it.
+// chosen file's full path, in the form of platform/text/FileNames.h, which
+// opens the file whatever bytes its name holds. Tests put a subclass in its
+// place to answer it.
 class TOpenDialog : public QObject {
     Q_OBJECT
 public:

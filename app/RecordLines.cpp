@@ -1,8 +1,7 @@
 #include "RecordLines.h"
 
-#include "platform/text/LineSplitter.h"
+#include "platform/text/FileLines.h"
 #include "platform/text/TextEncoding.h"
-#include "platform/text/TextFile.h"
 
 namespace {
 
@@ -89,23 +88,7 @@ TRecordLines ReadRecordLines(const QString& FileName) {
     // A file has no more characters than bytes, whatever its encoding.
     if (reader.SizeHint() > 0)
         lines.Reserve(qsizetype(reader.SizeHint()));
-    TLineSplitter splitter;
-    const auto keep = [&](QStringView line) { lines.Append(line); };
-    QString chunk;
-    while (!splitter.Ended() && reader.ReadChunk(chunk))
-        splitter.Feed(chunk, keep);
-    splitter.Finish(keep);
-    lines.Squeeze();
-    return lines;
-}
-
-TRecordLines SplitRecordLines(QStringView Text) {
-    TRecordLines lines;
-    lines.Reserve(Text.size());
-    TLineSplitter splitter;
-    const auto keep = [&](QStringView line) { lines.Append(line); };
-    splitter.Feed(Text, keep);
-    splitter.Finish(keep);
+    ForEachFileLine(reader, [&](QStringView line) { lines.Append(line); });
     lines.Squeeze();
     return lines;
 }

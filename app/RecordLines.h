@@ -42,9 +42,6 @@ private:
 };
 
 // Reads a text file into lines: the byte-order mark decides the encoding and
-// the line rule cuts the lines (platform/TextFile.h, platform/LineSplitter.h).
+// the line rule cuts the lines (platform/text/FileLines.h).
 // Raises EFOpenError when the file cannot be opened or read.
 TRecordLines ReadRecordLines(const QString& FileName);
-
-// Cuts a text into lines by the line rule.
-TRecordLines SplitRecordLines(QStringView Text);

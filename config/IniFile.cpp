@@ -2,8 +2,7 @@
 
 #include "Blanks.h"
 #include "platform/os/OsServices.h"
-#include "platform/text/LineSplitter.h"
-#include "platform/text/TextFile.h"
+#include "platform/text/FileLines.h"
 
 namespace {
 
@@ -62,12 +61,7 @@ std::vector<std::optional<QString>> ReadIniValues(const QString& AFileName,
         return std::move(scan).Values();
 
     TTextFileReader reader(OsServices().NativePath(AFileName));
-    TLineSplitter splitter;
-    const auto onLine = [&scan](QStringView ALine) { scan.Line(ALine); };
-    QString chunk;
-    while (!splitter.Ended() && reader.ReadChunk(chunk))
-        splitter.Feed(chunk, onLine);
-    splitter.Finish(onLine);
+    ForEachFileLine(reader, [&scan](QStringView ALine) { scan.Line(ALine); });
     return std::move(scan).Values();
 }
 

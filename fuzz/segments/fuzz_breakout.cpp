@@ -1,12 +1,12 @@
 // Feeds arbitrary bytes through the file reader, the line rule and the
-// breakout, and checks what must hold for any input: text read in pieces splits
-// exactly like the whole text, and every character of a record line lands in
-// exactly one field.
+// breakout, and checks what must hold for any input: a file read line by line
+// splits exactly like its whole text, and every character of a record line
+// lands in exactly one field. (Text cut into pieces anywhere is the business
+// of fuzz/text.)
 
 #include "Breakout.h"
-#include "platform/text/LineSplitter.h"
-#include "platform/text/TextEncoding.h"
-#include "platform/text/TextFile.h"
+#include "platform/text/FileLines.h"
+#include "platform/text/TextDecoder.h"
 
 #include <cstdlib>
 #include <sys/mman.h>
@@ -27,13 +27,7 @@ QStringList ReadThroughFile(const uint8_t* Data, size_t Size) {
     QStringList lines;
     {
         TTextFileReader reader(fd, QStringLiteral("fuzz"));
-        TLineSplitter splitter;
-        const auto keep = [&](QStringView line) { lines.append(line.toString()); };
-        QString chunk;
-        while (reader.ReadChunk(chunk))
-            for (qsizetype at = 0; at < chunk.size(); at += 7) // pieces cut anywhere
-                splitter.Feed(QStringView(chunk).mid(at, 7), keep);
-        splitter.Finish(keep);
+        ForEachFileLine(reader, [&](QStringView line) { lines.append(line.toString()); });
     }
     close(fd);
     return lines;

@@ -58,21 +58,6 @@ int Windows1252Code(char16_t Character) {
     return -1;
 }
 
-namespace {
-
-QStringConverter::Encoding UnicodeEncoding(TTextEncoding AEncoding) {
-    switch (AEncoding) {
-    case TTextEncoding::Utf16LE:
-        return QStringConverter::Utf16LE;
-    case TTextEncoding::Utf16BE:
-        return QStringConverter::Utf16BE;
-    default:
-        return QStringConverter::Utf8;
-    }
-}
-
-} // namespace
-
 TDetectedEncoding DetectEncoding(QByteArrayView head) {
     const auto starts = [&](std::initializer_list<unsigned char> bom) {
         if (head.size() < qsizetype(bom.size()))
@@ -90,29 +75,4 @@ TDetectedEncoding DetectEncoding(QByteArrayView head) {
     if (starts({0xFE, 0xFF}))
         return {TTextEncoding::Utf16BE, 2};
     return {TTextEncoding::Windows1252, 0};
-}
-
-TTextDecoder::TTextDecoder(TTextEncoding AEncoding) {
-    // The mark has been skipped already; a second U+FEFF is the file's own text.
-    if (AEncoding != TTextEncoding::Windows1252)
-        FUnicode.emplace(UnicodeEncoding(AEncoding), QStringConverter::Flag::ConvertInitialBom);
-}
-
-void TTextDecoder::DecodeInto(QByteArrayView Bytes, QString& Out) {
-    if (!FUnicode) {
-        DecodeWindows1252Into(Bytes, Out);
-        return;
-    }
-    const qsizetype start = Out.size();
-    Out.resize(start + FUnicode->requiredSpace(Bytes.size()));
-    const QChar* end = FUnicode->appendToBuffer(Out.data() + start, Bytes);
-    Out.resize(end - Out.constData());
-}
-
-QString DecodeText(QByteArrayView Bytes) {
-    const TDetectedEncoding detected = DetectEncoding(Bytes);
-    TTextDecoder decoder(detected.Encoding);
-    QString text;
-    decoder.DecodeInto(Bytes.sliced(detected.BomLength), text);
-    return text;
 }

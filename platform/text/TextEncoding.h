@@ -2,8 +2,6 @@
 
 #include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
-#include <optional>
 
 // How the bytes of a text file are to be read. Without a byte-order mark a
 // file is in the Windows ANSI code page (Windows-1252).
@@ -20,24 +18,8 @@ inline constexpr qsizetype MaxBomLength = 3;
 
 TDetectedEncoding DetectEncoding(QByteArrayView head);
 
-// Decodes a byte stream piece by piece into UTF-16. A multi-byte sequence
-// split between two pieces is carried over to the next one.
-class TTextDecoder {
-public:
-    explicit TTextDecoder(TTextEncoding AEncoding);
-
-    // Appends the text of Bytes to Out.
-    void DecodeInto(QByteArrayView Bytes, QString& Out);
-
-private:
-    std::optional<QStringDecoder> FUnicode;
-};
-
 // Appends the text of Windows-1252 bytes to Out.
 void DecodeWindows1252Into(QByteArrayView Bytes, QString& Out);
 
 // The Windows-1252 byte of a character, or -1 when the code page has none.
 int Windows1252Code(char16_t Character);
-
-// Decodes a whole file's bytes, honouring a byte-order mark.
-QString DecodeText(QByteArrayView Bytes);

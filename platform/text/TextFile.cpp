@@ -1,8 +1,7 @@
 #include "platform/text/TextFile.h"
 
 #include "platform/errors/Exception.h"
-
-#include <QFile>
+#include "platform/text/FileNames.h"
 
 #include <cerrno>
 #include <cstring>
@@ -24,7 +23,7 @@ QString SystemReason(int Error) {
 } // namespace
 
 TTextFileReader::TTextFileReader(const QString& FileName) : FFileName(FileName) {
-    const QByteArray path = QFile::encodeName(FileName);
+    const QByteArray path = EncodeFileName(FileName);
     FDescriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (FDescriptor < 0)
         RaiseOpenError(FileName, errno);
@@ -78,7 +77,9 @@ bool TTextFileReader::ReadChunk(QString& Out) {
     const qsizetype got = ReadBytes(FBuffer.data(), ChunkBytes);
     if (got == 0) {
         FAtEnd = true;
-        return false;
+        if (FDecoder)
+            FDecoder->FinishInto(Out);
+        return !Out.isEmpty();
     }
     QByteArrayView bytes(FBuffer.constData(), got);
     if (!FDecoder) {

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "platform/text/TextEncoding.h"
+#include "platform/text/TextDecoder.h"
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 // Reads a text file piece by piece, decoded by its byte-order mark (see
 // TextEncoding.h), so that a file of any size can be walked in flat memory.
 // Failures raise EFOpenError with a message that names the file and the reason.
 class TTextFileReader {
 public:
-    // Opens FileName for reading.
+    // Opens FileName (see FileNames.h) for reading.
     explicit TTextFileReader(const QString& FileName);
     // Reads an already open descriptor (standard input, say) shown as DisplayName.
     // The descriptor stays the caller's.
