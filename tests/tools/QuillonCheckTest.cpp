@@ -10,7 +10,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,16 +20,31 @@ struct TRun {
     int ExitCode;
     QString Out;
     QString Err;
+    QByteArray ErrBytes; // as written, for names that are not UTF-8
 };
 
-TRun RunCheck(const QStringList& Arguments, const QByteArray& Input = {}) {
+TRun RunProgram(const QString& Program, const QStringList& Arguments, const QByteArray& Input) {
     QProcess process;
-    process.start(QStringLiteral(QUILLON_CHECK), Arguments);
+    process.start(Program, Arguments);
     process.write(Input);
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(30000));
+    const QByteArray err = process.readAllStandardError();
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(err), err};
+}
+
+TRun RunCheck(const QStringList& Arguments, const QByteArray& Input = {}) {
+    return RunProgram(QStringLiteral(QUILLON_CHECK), Arguments, Input);
+}
+
+// Runs a shell command line in which "$Q" is the checker and "$D" the test's
+// folder: for what QProcess cannot set up (file descriptors, signals, limits,
+// names that are not UTF-8).
+TRun RunInShell(const QString& CommandLine, const QString& Folder) {
+    return RunProgram(
+        QStringLiteral("/bin/sh"),
+        {"-c", "Q=\"$0\"; D=\"$1\"; " + CommandLine, QStringLiteral(QUILLON_CHECK), Folder}, {});
 }
 
 // A well-formed fixed-width record of the layout, first fields given.
@@ -160,6 +177,96 @@ TEST_F(QuillonCheck, ReadsStandardInput) {
     const QStringList lines = run.Out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(QJsonDocument::fromJson(lines[1].toUtf8()).object()["file"].toString(), "-");
+}
+
+// Output that cannot be written is an error, found at the first write.
+TEST_F(QuillonCheck, OutputThatCannotBeWrittenEndsTheRunWithStatus2) {
+    const QString noSpace = "quillon-check: Cannot write the output. No space left on device\n";
+    const QString badDescriptor = "quillon-check: Cannot write the output. Bad file descriptor\n";
+    struct TCase {
+        const char* Label;
+        QString CommandLine;
+        QString Err;
+    } const cases[] = {
+        {"json, full device", "\"$Q\" --json \"$D/good.txt\" >/dev/full", noSpace},
+        {"summary, full device", "\"$Q\" \"$D/good.txt\" >/dev/full", noSpace},
+        {"closed", "\"$Q\" \"$D/good.txt\" >&-", badDescriptor},
+        {"open for reading only", "\"$Q\" \"$D/good.txt\" 1<\"$D/good.txt\"", badDescriptor},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const TRun run = RunInShell(c.CommandLine, Dir.path());
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_EQ(run.Err, c.Err);
+    }
+}
+
+// With SIGPIPE ignored, a pipe whose reader has gone fails each write: the
+// checker ends at once, without a message. (Before, it read on for ever from
+// this endless input.)
+TEST_F(QuillonCheck, AReaderThatHasGoneEndsTheRunQuietly) {
+    const TRun run =
+        RunInShell("trap '' PIPE; yes \"$(head -n 1 \"$D/good.txt\")\" 2>/dev/null"
+                   " | { \"$Q\" --json -; echo \"status $?\" >&2; } | head -c 1 >/dev/null",
+                   Dir.path());
+    EXPECT_EQ(run.Err, "status 2\n");
+}
+
+TEST_F(QuillonCheck, AReadErrorIsNotReportedAsAnEmptyFile) {
+    const TRun run = RunInShell("\"$Q\" - <\"$D\"", Dir.path());
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Out, "-\n"
+                       "  stopped by an error after 0 records\n"
+                       "  0 mismatched, 0 unknown so far\n");
+    EXPECT_EQ(run.Err, "quillon-check: Cannot read file \"-\". Is a directory\n");
+}
+
+TEST_F(QuillonCheck, RunningOutOfMemoryIsReportedAndTheOthersStillChecked) {
+#ifdef QUILLON_SANITIZE
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+    // One line far longer than the address space the limit leaves.
+    const QString huge = Dir.filePath("huge.txt");
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray block(1 << 20, 'x');
+    for (int i = 0; i < 64; ++i)
+        file.write(block);
+    file.close();
+    const TRun run =
+        RunInShell("ulimit -v 150000; \"$Q\" \"$D/huge.txt\" \"$D/good.txt\"", Dir.path());
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Err, "quillon-check: Cannot check file \"" + huge + "\". Out of memory.\n");
+    EXPECT_TRUE(run.Out.contains(Good + "\n  2 records")) << run.Out.toStdString();
+}
+
+// A name in another code page than UTF-8 opens its file and is shown as given.
+TEST_F(QuillonCheck, OpensANameThatIsNotUtf8) {
+    const QByteArray path = QFile::encodeName(Dir.path()) + "/caf\xE9.txt";
+    ASSERT_TRUE(QFile::copy(Good, Dir.filePath("plain.txt")));
+    ASSERT_EQ(::rename(QFile::encodeName(Dir.filePath("plain.txt")).constData(), path.constData()),
+              0);
+    const QString name = "\"$D/$(printf 'caf\\351.txt')\"";
+
+    const TRun json = RunInShell("\"$Q\" --json " + name, Dir.path());
+    EXPECT_EQ(json.ExitCode, 0) << json.Err.toStdString();
+    const QStringList lines = json.Out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(QJsonDocument::fromJson(lines[0].toUtf8()).object()["file"].toString(),
+              Dir.path() + u"/caf\xDCE9.txt"_qs);
+
+    const TRun missing = RunInShell("\"$Q\" " + name + "x", Dir.path());
+    EXPECT_EQ(missing.ErrBytes,
+              "quillon-check: Cannot open file \"" + path + "x\". No such file or directory\n");
+    ::unlink(path.constData()); // QTemporaryDir would leave a name it cannot decode behind
+}
+
+// A character cut short by the end of the file still counts: a record of nine
+// characters is nine long.
+TEST_F(QuillonCheck, ACharacterCutShortByTheEndCounts) {
+    const TRun run = RunCheck({"--json", Write("cut.txt", "\xEF\xBB\xBF"
+                                                          "12345678\xE2")});
+    EXPECT_EQ(QJsonDocument::fromJson(run.Out.toUtf8()).object()["actual"].toInt(), 9);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 // Walks every record line of a file through the breakout and hands each to
 // Report, in flat memory however long the file is. Returns whether every
-// record matched. Read errors raise EFOpenError.
+// record matched. Read errors raise EFOpenError; whatever ends the reading
+// early, the report hears of it before the error goes on.
 bool CheckRecords(TTextFileReader& Reader, const QString& FileName,
                   const TSegmentMatrices& Matrices, TRecordReport& Report);

@@ -13,6 +13,7 @@ public:
     void BeginFile(const QString& FileName) override { FFileName = FileName; }
     void Record(qint64 LineNumber, QStringView Line, const TRecordCut& Cut) override;
     void EndFile() override { FOut.Flush(); }
+    void EndFileEarly() override { FOut.Flush(); }
 
 private:
     void Field(QStringView Name, QStringView Value, int Width);

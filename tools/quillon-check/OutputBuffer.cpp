@@ -1,6 +1,24 @@
 #include "OutputBuffer.h"
 
+#include "platform/text/FileNames.h"
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+EWriteError::EWriteError(int AError)
+    : Exception(QStringLiteral("Cannot write the output. %1")
+                    .arg(QString::fromLocal8Bit(std::strerror(AError)))),
+      FReaderGone(AError == EPIPE) {}
+
+TOutputBuffer::TOutputBuffer(int ADescriptor) : FDescriptor(ADescriptor) {
+    const int flags = ::fcntl(ADescriptor, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
+        throw EWriteError(EBADF);
+    FBytes.reserve(FlushAt * 2);
+}
 
 void TOutputBuffer::AppendCodePoint(char32_t c) {
     if (c < 0x80) {
@@ -42,6 +60,11 @@ TOutputBuffer& TOutputBuffer::operator<<(long long Number) {
     const auto result = std::to_chars(digits, digits + sizeof digits, Number);
     FBytes.append(digits, result.ptr);
     return *this;
+}
+
+void TOutputBuffer::AppendFileName(QStringView Name) {
+    const QByteArray bytes = EncodeFileName(Name);
+    FBytes.append(bytes.constData(), size_t(bytes.size()));
 }
 
 void TOutputBuffer::AppendJsonEscaped(QStringView Text) {
@@ -88,8 +111,19 @@ void TOutputBuffer::AppendJsonEscaped(QStringView Text) {
 }
 
 void TOutputBuffer::Flush() {
-    if (!FBytes.empty())
-        std::fwrite(FBytes.data(), 1, FBytes.size(), FStream);
-    std::fflush(FStream);
+    const char* bytes = FBytes.data();
+    size_t left = FBytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(FDescriptor, bytes, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            FBytes.clear();
+            throw EWriteError(error);
+        }
+        bytes += written;
+        left -= size_t(written);
+    }
     FBytes.clear();
 }

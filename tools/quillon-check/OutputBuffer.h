@@ -1,16 +1,31 @@
 #pragma once
 
+#include "platform/errors/Exception.h"
+
+#include <QByteArrayView>
 #include <QStringView>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
+// The output cannot be written. Raised at the first write that fails, so that
+// the checker stops at once instead of reading on for nobody.
+class EWriteError : public Exception {
+public:
+    explicit EWriteError(int AError);
+    // The reader of a pipe has gone (the output went to "head", say): that
+    // is the reader's choice, not a fault to report.
+    bool ReaderGone() const { return FReaderGone; }
+
+private:
+    bool FReaderGone;
+};
+
 // Collects output as UTF-8 and writes it in large blocks: the checker may
-// write a line for each of millions of records.
+// write a line for each of millions of records. Failed writes raise EWriteError.
 class TOutputBuffer {
 public:
-    explicit TOutputBuffer(std::FILE* AStream) : FStream(AStream) { FBytes.reserve(FlushAt * 2); }
-    ~TOutputBuffer() { Flush(); }
+    // Raises EWriteError at once when ADescriptor is closed or not open for writing.
+    explicit TOutputBuffer(int ADescriptor);
     TOutputBuffer(const TOutputBuffer&) = delete;
     TOutputBuffer& operator=(const TOutputBuffer&) = delete;
 
@@ -25,6 +40,8 @@ public:
     TOutputBuffer& operator<<(QStringView Text);
     TOutputBuffer& operator<<(long long Number);
 
+    // A file name as the file system spells it (platform/text/FileNames.h).
+    void AppendFileName(QStringView Name);
     // Text with every character a JSON string may not hold as it is escaped.
     void AppendJsonEscaped(QStringView Text);
 
@@ -39,6 +56,6 @@ private:
     void AppendCodePoint(char32_t CodePoint);
 
     static constexpr size_t FlushAt = 1 << 16;
-    std::FILE* FStream;
+    int FDescriptor;
     std::string FBytes;
 };

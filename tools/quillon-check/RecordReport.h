@@ -11,8 +11,10 @@ public:
     virtual ~TRecordReport() = default;
     virtual void BeginFile(const QString& FileName) = 0;
     virtual void Record(qint64 LineNumber, QStringView Line, const TRecordCut& Cut) = 0;
-    // Also called when reading stopped early on an error.
+    // The whole file has been read.
     virtual void EndFile() = 0;
+    // Reading stopped early on an error: what was seen is not the whole file.
+    virtual void EndFileEarly() = 0;
 };
 
 inline bool IsGood(const TRecordCut& Cut) {

@@ -12,9 +12,12 @@ void TSummaryReport::BeginFile(const QString& FileName) {
     FRecords = FMismatched = FUnknown = 0;
     FPerTitle.clear();
     Paint(Bold);
-    FOut << QStringView(FileName);
+    FOut.AppendFileName(FileName);
     Paint(Plain);
     FOut << '\n';
+    // A file can take long to read: an output that cannot be written should
+    // be known before that, not after.
+    FOut.Flush();
 }
 
 void TSummaryReport::CountTitle(QStringView Title) {
@@ -59,17 +62,25 @@ void TSummaryReport::Record(qint64 LineNumber, QStringView, const TRecordCut& Cu
     FOut.EndUnit();
 }
 
-void TSummaryReport::EndFile() {
-    FOut << "  " << FRecords << (FRecords == 1 ? " record" : " records");
+void TSummaryReport::WriteCounts(const char* Lead, const char* Tail, bool Bad) {
+    FOut << Lead << FRecords << (FRecords == 1 ? " record" : " records");
     const char* separator = ": ";
     for (const auto& [title, count] : FPerTitle) {
         FOut << separator << title << ' ' << count;
         separator = ", ";
     }
     FOut << '\n' << "  ";
-    Paint(FMismatched + FUnknown ? Red : Green);
-    FOut << FMismatched << " mismatched, " << FUnknown << " unknown";
+    Paint(Bad ? Red : Green);
+    FOut << FMismatched << " mismatched, " << FUnknown << " unknown" << Tail;
     Paint(Plain);
     FOut << '\n';
     FOut.Flush();
+}
+
+void TSummaryReport::EndFile() {
+    WriteCounts("  ", "", FMismatched + FUnknown > 0);
+}
+
+void TSummaryReport::EndFileEarly() {
+    WriteCounts("  stopped by an error after ", " so far", true);
 }

@@ -15,10 +15,12 @@ public:
     void BeginFile(const QString& FileName) override;
     void Record(qint64 LineNumber, QStringView Line, const TRecordCut& Cut) override;
     void EndFile() override;
+    void EndFileEarly() override;
 
 private:
     void CountTitle(QStringView Title);
     void ListWrongFields(const TRecordCut& Cut);
+    void WriteCounts(const char* Lead, const char* Tail, bool Bad);
     void Paint(const char* Escape) {
         if (FColour)
             FOut << Escape;
