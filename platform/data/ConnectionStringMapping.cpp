@@ -188,19 +188,19 @@ public:
             ++FPos;
         if (FPos >= FText.size())
             return false;
-        const qsizetype start = FPos;
+        ++FItemNumber;
         const qsizetype equals = FText.indexOf(u'=', FPos);
         const qsizetype semicolon = FText.indexOf(u';', FPos);
         if (equals < 0 || (semicolon >= 0 && semicolon < equals))
-            Malformed(start, semicolon < 0 ? FText.size() : semicolon);
+            Malformed();
         AName = FText.mid(FPos, equals - FPos).trimmed();
         if (AName.isEmpty())
-            Malformed(start, semicolon < 0 ? FText.size() : semicolon);
+            Malformed();
         FPos = equals + 1;
         while (FPos < FText.size() && FText[FPos].isSpace() && FText[FPos] != u';')
             ++FPos;
         if (FPos < FText.size() && (FText[FPos] == u'"' || FText[FPos] == u'\'')) {
-            AValue = Quoted(start);
+            AValue = Quoted();
         } else {
             const qsizetype end = FText.indexOf(u';', FPos);
             AValue = FText.mid(FPos, (end < 0 ? FText.size() : end) - FPos).trimmed();
@@ -210,7 +210,7 @@ public:
     }
 
 private:
-    QString Quoted(qsizetype AItemStart) {
+    QString Quoted() {
         const QChar quote = FText[FPos];
         QString value;
         for (qsizetype i = FPos + 1; i < FText.size(); ++i) {
@@ -227,26 +227,22 @@ private:
             while (FPos < FText.size() && FText[FPos].isSpace())
                 ++FPos;
             if (FPos < FText.size() && FText[FPos] != u';')
-                Malformed(AItemStart, FPos);
+                Malformed();
             return value;
         }
         Fail(QStringLiteral("A quote in the connection string is not closed"));
     }
 
-    [[noreturn]] void Malformed(qsizetype AStart, qsizetype AEnd) const {
-        const QString item = FText.mid(AStart, AEnd - AStart);
-        // Never show what may be a password.
-        const bool secret =
-            item.trimmed().startsWith(QStringLiteral("pw"), Qt::CaseInsensitive) ||
-            item.trimmed().startsWith(QStringLiteral("password"), Qt::CaseInsensitive);
-        Fail(secret
-                 ? QStringLiteral("A password item in the connection string is malformed")
-                 : QStringLiteral("The connection string item '%1' is not of the form name=value")
-                       .arg(item.trimmed()));
+    // The item is named by its number only: a password holding ";" would
+    // otherwise show its tail here.
+    [[noreturn]] void Malformed() const {
+        Fail(QStringLiteral("Item %1 of the connection string is not of the form name=value")
+                 .arg(FItemNumber));
     }
 
     const QString& FText;
     qsizetype FPos = 0;
+    int FItemNumber = 0;
 };
 
 QString OleDbValue(const QString& AValue) {
