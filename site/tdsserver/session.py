@@ -217,14 +217,16 @@ class Session:
             return b"", tokens.DONE_COUNT, result.count or 0
         return b"", 0, 0
 
-    def _statements(self, sql: str, parameters: dict[str, object], in_procedure: bool) -> tuple[bytes, bool]:
-        """The answer to a batch of statements, and whether one of them failed (which ends the batch)."""
+    def _statements(self, sql: str, parameters: dict[str, object], in_procedure: bool) -> tuple[bytes, int, int]:
+        """The answer to a batch of statements, and the status and count of its end: DONE_ERROR when a
+        statement failed (which ends the batch), else DONE_COUNT and the count when the last one counted rows."""
         done_token = tokens.DONEINPROC if in_procedure else tokens.DONE
         out = bytearray()
+        status, count = 0, 0
         try:
             statements = split_statements(tokenize(sql))
-            if not statements:
-                return (b"" if in_procedure else tokens.done()), False
+            if not statements and not in_procedure:
+                out += tokens.done()
             for index, statement in enumerate(statements):
                 last = index == len(statements) - 1
                 more = 0 if last and not in_procedure else tokens.DONE_MORE
@@ -235,8 +237,8 @@ class Session:
         except SqlServerError as fault:
             more = tokens.DONE_MORE if in_procedure else 0
             out += tokens.error(fault) + tokens.done(tokens.DONE_ERROR | more, 0, done_token)
-            return bytes(out), True
-        return bytes(out), False
+            return bytes(out), tokens.DONE_ERROR, 0
+        return bytes(out), status, count
 
     # ------------------------------------------------------------ requests
 
@@ -245,7 +247,7 @@ class Session:
         _skip_all_headers(reader)
         sql = reader.take(reader.remaining()).decode("utf-16-le", "surrogatepass")
         self.server.log.write({"session": self.number, "event": "batch", "sql": sql, "proc": "", "params": []})
-        body, _ = self._statements(sql, {}, in_procedure=False)
+        body, _, _ = self._statements(sql, {}, in_procedure=False)
         self._reply(body, sql)
 
     def _attention(self, _: bytes) -> None:
@@ -307,13 +309,13 @@ class Session:
             return
         self._log_rpc(call.name, sql, [_logged_parameter(name, sql_type, bound[name], output)
                                        for name, sql_type, output in declarations])
-        body, failed = self._statements(sql, bound, in_procedure=True)
+        body, status, count = self._statements(sql, bound, in_procedure=True)
         body += tokens.returnstatus(0) + extra_outputs
         for position, ((name, sql_type, output), parameter) in enumerate(zip(declarations, values)):
             if output:
                 value = cut_to_type(parameter.wire.sql_type, bound[name])
                 body += tokens.returnvalue(first_value + position, name, parameter.wire, value)
-        self._reply(body + tokens.done(tokens.DONE_ERROR if failed else 0, 0, tokens.DONEPROC), call.name, sql)
+        self._reply(body + tokens.done(status, count, tokens.DONEPROC), call.name, sql)
 
     @staticmethod
     def _text(call: RpcCall, index: int) -> str:
