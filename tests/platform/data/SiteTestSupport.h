@@ -5,7 +5,15 @@
 
 #include <QJsonObject>
 #include <memory>
+#include <ostream>
 #include <vector>
+
+// Lets GoogleTest show a Variant's kind and value.
+inline void PrintTo(const Variant& AValue, std::ostream* AOut) {
+    *AOut << Variant::TypeName(AValue.VarType()).toStdString();
+    if (!AValue.IsClear())
+        *AOut << " " << AValue.AsString().toStdString();
+}
 
 // One stand-in server with the general fixture for the whole test program.
 TSiteServer& GeneralSite();
