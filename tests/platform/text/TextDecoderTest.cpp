@@ -20,6 +20,11 @@ const QList<TCase>& Cases() {
          "\xEF\xBB\xBF"
          "a\xC3\xBA\xE2\x82\xAC",
          u"a\u00FA\u20AC"_qs},
+        {"UTF-8, long runs of ASCII",
+         "\xEF\xBB\xBF"
+         "0123456789abcdefg\xC3\xBA"
+         "0123456789abcdef\x80",
+         u"0123456789abcdefg\u00FA0123456789abcdef\uFFFD"_qs},
         {"UTF-8, beyond 16 bits", "\xEF\xBB\xBF\xF0\x9F\x98\x80!", u"\U0001F600!"_qs},
         {"UTF-16 LE",
          QByteArray("\xFF\xFE"
