@@ -19,7 +19,8 @@ line number, segment title, expected and actual length and the fields whose
 length is wrong) and a summary.
 
 Exit status: 0 when every record matches, 1 when any record does not match or
-names no known segment, 2 when a file cannot be read or the arguments are wrong.
+names no known segment, 2 when a file cannot be read, the output cannot be
+written or the arguments are wrong.
 )";
 
 TParsedArguments ParseArguments(const QStringList& Arguments) {
