@@ -88,14 +88,6 @@ def _utf16_units(value: object) -> int | None:
     return len(str(value).encode("utf-16-le", "surrogatepass")) // 2
 
 
-def _is_datetime(value: object) -> bool:
-    if value is None:
-        return True
-    try:
-        parse_datetime_text(str(value))
-        return True
-    except errors.SqlServerError:
-        return False
 
 
 def _affinity(sql_type: SqlType) -> str:
@@ -119,7 +111,7 @@ class Database:
         self.connection = sqlite3.connect(":memory:", check_same_thread=False, isolation_level=None)
         self.connection.create_collation("SQLSERVER", _compare)
         self.connection.create_function("site_units", 1, _utf16_units, deterministic=True)
-        self.connection.create_function("site_is_datetime", 1, _is_datetime, deterministic=True)
+        self.connection.create_function("site_is_datetime", 1, self._is_datetime, deterministic=True)
         self.connection.create_function("site_len", 1, lambda v: None if v is None else len(str(v).rstrip(" ")))
         self.connection.create_function("site_datalength", 1, _utf16_units)
         self.connection.create_function("site_getdate", 0, lambda: to_storage(dt.datetime.now()))
@@ -136,6 +128,17 @@ class Database:
         self.routines: dict[str, Routine] = {}
         self._context = Context(0, "master")
         self._function_error: errors.SqlServerError | None = None
+
+    def _is_datetime(self, value: object) -> bool:
+        """The check of date and time columns; a refusal is reported with SQL Server's own error."""
+        if value is None or isinstance(value, (int, float)):
+            return True
+        try:
+            parse_datetime_text(str(value))
+            return True
+        except errors.SqlServerError as fault:
+            self._function_error = fault
+            return False
 
     # ------------------------------------------------------------ catalogue
 

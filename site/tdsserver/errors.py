@@ -41,6 +41,11 @@ def date_conversion() -> SqlServerError:
     return SqlServerError(241, "Conversion failed when converting date and/or time from character string.")
 
 
+def date_out_of_range() -> SqlServerError:
+    return SqlServerError(
+        242, "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.")
+
+
 def not_supported(what: str) -> SqlServerError:
     """What this server does not understand, worded as SQL Server's syntax error."""
     return SqlServerError(102, f"Incorrect syntax near '{what}'.", 15)

@@ -156,7 +156,7 @@ def parse_datetime_text(text: str) -> dt.datetime:
         if match := _TIME_ONLY.match(text):
             return _compose(1900, 1, 1, match.groups())
     except ValueError:
-        pass
+        raise errors.date_out_of_range() from None
     raise errors.date_conversion()
 
 
@@ -194,7 +194,12 @@ def to_typed(sql_type: SqlType, value: object) -> object:
         if name in DECIMAL_TYPES:
             return Decimal(str(value)).quantize(Decimal(1).scaleb(-sql_type.scale))
         if name in DATE_TIME_TYPES:
-            moment = value if isinstance(value, (dt.datetime, dt.date, dt.time)) else parse_datetime_text(str(value))
+            if isinstance(value, (dt.datetime, dt.date, dt.time)):
+                moment = value
+            elif isinstance(value, (int, float)) and not isinstance(value, bool):
+                moment = _EPOCH_1900 + dt.timedelta(days=value)  # a number counts days since 1900
+            else:
+                moment = parse_datetime_text(str(value))
             if name == "DATE":
                 return moment.date() if isinstance(moment, dt.datetime) else moment
             if name == "TIME":

@@ -74,24 +74,22 @@ TEST_F(SiteTest, ParametersArriveWithTheirDeclaredTypesAndValues) {
     const QJsonArray params = calls[0].value(QStringLiteral("params")).toArray();
     ASSERT_EQ(params.size(), 6);
     struct TExpected {
-        const char* Type;
+        QString Type;
         QJsonValue Value;
     };
     // The driver declares a text of n characters as NVARCHAR(2n).
     const TExpected expected[] = {
-        {"NVARCHAR(" + QByteArray::number(2 * NonAscii.size()) + ")", NonAscii},
-        {"INT", -42},
-        {"BIT", true},
-        {"DATETIME2(7)", QStringLiteral("2026-03-09T14:05:06")},
-        {"VARCHAR(5)", QStringLiteral("plain")},
-        {"NVARCHAR(1)", QJsonValue::Null}};
+        {QStringLiteral("NVARCHAR(%1)").arg(2 * NonAscii.size()), NonAscii},
+        {QStringLiteral("INT"), -42},
+        {QStringLiteral("BIT"), true},
+        {QStringLiteral("DATETIME2(7)"), QStringLiteral("2026-03-09T14:05:06")},
+        {QStringLiteral("VARCHAR(5)"), QStringLiteral("plain")},
+        {QStringLiteral("NVARCHAR(1)"), QJsonValue::Null}};
     for (int i = 0; i < 6; ++i) {
         const QJsonObject param = params[i].toObject();
         EXPECT_EQ(param.value(QStringLiteral("name")).toString(),
                   QStringLiteral("@P%1").arg(i + 1));
-        EXPECT_EQ(param.value(QStringLiteral("type")).toString(),
-                  QString::fromUtf8(expected[i].Type))
-            << i;
+        EXPECT_EQ(param.value(QStringLiteral("type")).toString(), expected[i].Type) << i;
         EXPECT_EQ(param.value(QStringLiteral("value")), expected[i].Value) << i;
         EXPECT_FALSE(param.value(QStringLiteral("output")).toBool());
     }
