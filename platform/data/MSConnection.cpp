@@ -232,7 +232,7 @@ void TMSConnection::Disconnect() {
 void TMSConnection::DoConnect() {
     const QString connectString = OdbcConnectString(FSettings);
     try {
-        FSession.Connect(connectString, FSettings.Server, FSettings.Password);
+        FSession.Connect(connectString, FSettings.Server);
     } catch (const EDatabaseError& error) {
         if (FSettings.Authentication != TMSAuthentication::auWindows)
             throw;

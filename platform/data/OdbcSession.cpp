@@ -202,17 +202,15 @@ TOdbcSession::~TOdbcSession() {
     Disconnect();
 }
 
-void TOdbcSession::Connect(const QString& AConnectString, const QString& AServer,
-                           const QString& ASecret) {
+void TOdbcSession::Connect(const QString& AConnectString, const QString& AServer) {
     Disconnect();
     auto connection = std::make_unique<TOdbcHandle>(SQL_HANDLE_DBC, OdbcEnvironment());
     const SQLRETURN result =
         SQLDriverConnectW(connection->Get(), nullptr, const_cast<SQLWCHAR*>(Wide(AConnectString)),
                           SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!Succeeded(result)) {
-        QString reason = DiagnosticsMessage(ReadDiagnostics(SQL_HANDLE_DBC, connection->Get()));
-        if (!ASecret.isEmpty())
-            reason.replace(ASecret, QStringLiteral("****"));
+        const QString reason =
+            DiagnosticsMessage(ReadDiagnostics(SQL_HANDLE_DBC, connection->Get()));
         throw EDatabaseError(
             QStringLiteral("Cannot connect to server %1:\n%2").arg(AServer, reason));
     }

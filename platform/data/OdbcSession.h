@@ -51,9 +51,9 @@ public:
     TOdbcSession& operator=(const TOdbcSession&) = delete;
 
     // Opens the session with an ODBC connection string. Raises
-    // EDatabaseError naming AServer and the driver's reason; ASecret (the
-    // password) never appears in the message.
-    void Connect(const QString& AConnectString, const QString& AServer, const QString& ASecret);
+    // EDatabaseError naming AServer and the driver's reason, never the
+    // connection string (it holds the password).
+    void Connect(const QString& AConnectString, const QString& AServer);
     // Ends the session; the server drops what belongs to it. Never raises.
     void Disconnect();
     bool Connected() const;

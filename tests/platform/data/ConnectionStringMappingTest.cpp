@@ -1,5 +1,5 @@
-#include "QtPrinters.h"
 #include "platform/data/ConnectionStringMapping.h"
+#include "QtPrinters.h"
 #include "platform/data/DatabaseError.h"
 
 #include <gtest/gtest.h>

@@ -56,7 +56,8 @@ TEST(Connection, AClosedPortFailsNamingTheServer) {
     const QString server = QStringLiteral("127.0.0.1,%1").arg(ClosedPort());
     connection.SetConnectString("Data Source=" + server + ";User ID=u;Password=Secret-7");
     const QString message = DatabaseErrorOf([&] { connection.Connect(); });
-    EXPECT_TRUE(message.startsWith("Cannot connect to server " + server + ":\n")) << message.toStdString();
+    EXPECT_TRUE(message.startsWith("Cannot connect to server " + server + ":\n"))
+        << message.toStdString();
     EXPECT_FALSE(message.contains("Secret-7"));
     EXPECT_FALSE(connection.Connected());
 }

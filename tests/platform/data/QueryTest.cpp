@@ -32,8 +32,8 @@ TEST_P(ParameterRoundTrip, ComesBackAsSent) {
     const TRoundTrip& c = GetParam();
     FConnection->ExecSQL("CREATE TABLE ##ParamRoundTrip (T NVARCHAR(MAX), I INT, L BIGINT, "
                          "B BIT, D DATETIME2, F FLOAT)");
-    FConnection->ExecSQL(QStringLiteral("INSERT INTO ##ParamRoundTrip (%1) VALUES (:V)").arg(c.Column),
-                         {c.Value});
+    FConnection->ExecSQL(
+        QStringLiteral("INSERT INTO ##ParamRoundTrip (%1) VALUES (:V)").arg(c.Column), {c.Value});
     FQuery.SetSQL(QStringLiteral("SELECT %1 FROM ##ParamRoundTrip").arg(c.Column));
     FQuery.Open();
     ASSERT_EQ(FQuery.RecordCount(), 1);
@@ -42,20 +42,17 @@ TEST_P(ParameterRoundTrip, ComesBackAsSent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ParameterRoundTrip,
-    testing::Values(TRoundTrip{"Text", "T", Variant("2026-000123")},
-                    TRoundTrip{"EmptyText", "T", Variant("")},
-                    TRoundTrip{"Accents", "T", Variant(u"Björn Ødegård, Zoë Ngũgĩ")},
-                    TRoundTrip{"Cjk", "T", Variant(u"李小龍")},
-                    TRoundTrip{"OutsideTheBmp", "T", Variant(u"\U0001F46E \U00020BB7")},
-                    TRoundTrip{"Integer", "I", Variant(-2147483647)},
-                    TRoundTrip{"Int64", "L", Variant(qint64(1) << 40)},
-                    TRoundTrip{"True", "B", Variant(true)},
-                    TRoundTrip{"False", "B", Variant(false)},
-                    TRoundTrip{"DateTime", "D",
-                               Variant(QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9, 120)))},
-                    TRoundTrip{"Double", "F", Variant(2.5)},
-                    TRoundTrip{"NullText", "T", Variant::Null()},
-                    TRoundTrip{"NullInteger", "I", Variant::Null()}),
+    testing::Values(
+        TRoundTrip{"Text", "T", Variant("2026-000123")}, TRoundTrip{"EmptyText", "T", Variant("")},
+        TRoundTrip{"Accents", "T", Variant(u"Björn Ødegård, Zoë Ngũgĩ")},
+        TRoundTrip{"Cjk", "T", Variant(u"李小龍")},
+        TRoundTrip{"OutsideTheBmp", "T", Variant(u"\U0001F46E \U00020BB7")},
+        TRoundTrip{"Integer", "I", Variant(-2147483647)},
+        TRoundTrip{"Int64", "L", Variant(qint64(1) << 40)}, TRoundTrip{"True", "B", Variant(true)},
+        TRoundTrip{"False", "B", Variant(false)},
+        TRoundTrip{"DateTime", "D", Variant(QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9, 120)))},
+        TRoundTrip{"Double", "F", Variant(2.5)}, TRoundTrip{"NullText", "T", Variant::Null()},
+        TRoundTrip{"NullInteger", "I", Variant::Null()}),
     [](const testing::TestParamInfo<TRoundTrip>& I) { return I.param.Name; });
 
 TEST_F(Query, NullAndUnassignedParametersTravelAsNull) {
@@ -69,7 +66,8 @@ TEST_F(Query, NullAndUnassignedParametersTravelAsNull) {
 }
 
 TEST_F(Query, ReadsColumnsByNameRowByRowWithNulls) {
-    FQuery.SetSQL("SELECT UniqueKey, BadgeNo, Name, Active, Hired FROM dbo.Officer ORDER BY UniqueKey");
+    FQuery.SetSQL(
+        "SELECT UniqueKey, BadgeNo, Name, Active, Hired FROM dbo.Officer ORDER BY UniqueKey");
     FQuery.SetReadOnly(true);
     FQuery.Open();
     ASSERT_EQ(FQuery.RecordCount(), 5);
@@ -78,7 +76,9 @@ TEST_F(Query, ReadsColumnsByNameRowByRowWithNulls) {
     QStringList names;
     for (FQuery.First(); !FQuery.Eof(); FQuery.Next())
         names.append(FQuery.FieldByName(u"Name").AsString());
-    EXPECT_EQ(names, QStringList({QStringLiteral("Ada Lindqvist"), QStringLiteral("Björn Ødegård"), QStringLiteral("Zoë Ngũgĩ"), QStringLiteral("李小龍"), QString()}));
+    EXPECT_EQ(names,
+              QStringList({QStringLiteral("Ada Lindqvist"), QStringLiteral("Björn Ødegård"),
+                           QStringLiteral("Zoë Ngũgĩ"), QStringLiteral("李小龍"), QString()}));
 
     FQuery.First();
     EXPECT_EQ(FQuery.FieldByName(u"BadgeNo").AsInteger(), 101);
@@ -90,7 +90,8 @@ TEST_F(Query, ReadsColumnsByNameRowByRowWithNulls) {
     EXPECT_FALSE(FQuery.FieldByName(u"Active").AsBoolean());
     EXPECT_FALSE(FQuery.FieldByName(u"Hired").AsDateTime().isValid());
     EXPECT_EQ(FQuery.FindField(u"Missing"), nullptr);
-    EXPECT_EQ(DatabaseErrorOf([&] { FQuery.FieldByName(u"Missing"); }), "Field 'Missing' not found");
+    EXPECT_EQ(DatabaseErrorOf([&] { FQuery.FieldByName(u"Missing"); }),
+              "Field 'Missing' not found");
 }
 
 TEST_F(Query, AStatementWithoutRowsOpensEmptyAndWithoutFields) {
@@ -183,8 +184,9 @@ TEST_F(Query, OpeningConnectsAndDisconnectingClosesTheQuery) {
 TEST_F(Query, TheServersErrorArrivesWithoutTheDriversPrefixes) {
     FConnection->Connect();
     FConnection->ExecSQL("CREATE TABLE ##QueryTestTwice (A INT)");
-    EXPECT_EQ(DatabaseErrorOf([&] { FConnection->ExecSQL("CREATE TABLE ##QueryTestTwice (A INT)"); }),
-              "There is already an object named '##QueryTestTwice' in the database.");
+    EXPECT_EQ(
+        DatabaseErrorOf([&] { FConnection->ExecSQL("CREATE TABLE ##QueryTestTwice (A INT)"); }),
+        "There is already an object named '##QueryTestTwice' in the database.");
     FQuery.SetSQL("SELECT * FROM dbo.NoSuchTable");
     const QString message = DatabaseErrorOf([&] { FQuery.Open(); });
     EXPECT_FALSE(message.contains('[')) << message.toStdString();

@@ -1,5 +1,5 @@
-#include "QtPrinters.h"
 #include "platform/data/SqlScanner.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -24,29 +24,41 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParamParsing,
     testing::Values(
         TParamCase{"None", "SELECT 1", "SELECT 1", {}},
-        TParamCase{"Lookup", "SELECT UniqueKey FROM Offense.dbo.Offense WHERE OffenseNo = :OffenseNo",
-                   "SELECT UniqueKey FROM Offense.dbo.Offense WHERE OffenseNo = ?", {"OffenseNo"}},
+        TParamCase{"Lookup",
+                   "SELECT UniqueKey FROM Offense.dbo.Offense WHERE OffenseNo = :OffenseNo",
+                   "SELECT UniqueKey FROM Offense.dbo.Offense WHERE OffenseNo = ?",
+                   {"OffenseNo"}},
         TParamCase{"FunctionArguments",
                    "SELECT Message = [RMS].[dbo].[fn] ( :ReportingDate, :TestBit)",
-                   "SELECT Message = [RMS].[dbo].[fn] ( ?, ?)", {"ReportingDate", "TestBit"}},
+                   "SELECT Message = [RMS].[dbo].[fn] ( ?, ?)",
+                   {"ReportingDate", "TestBit"}},
         TParamCase{"RepeatedName", "SELECT :A, :b, :a", "SELECT ?, ?, ?", {"A", "b", "a"}},
         TParamCase{"DigitsAndUnderscore", "SELECT :P_1,:2x", "SELECT ?,?", {"P_1", "2x"}},
         TParamCase{"NonAsciiName", "SELECT :Größe", "SELECT ?", {"Größe"}},
-        TParamCase{"DoubleColon", "GRANT SELECT ON SCHEMA::dbo TO x; SELECT * FROM ::fn_x()",
-                   "GRANT SELECT ON SCHEMA::dbo TO x; SELECT * FROM ::fn_x()", {}},
+        TParamCase{"DoubleColon",
+                   "GRANT SELECT ON SCHEMA::dbo TO x; SELECT * FROM ::fn_x()",
+                   "GRANT SELECT ON SCHEMA::dbo TO x; SELECT * FROM ::fn_x()",
+                   {}},
         TParamCase{"InQuotes", "SELECT ':a', 'it''s :b', :c", "SELECT ':a', 'it''s :b', ?", {"c"}},
-        TParamCase{"InDoubleQuotes", "SELECT \":a\"\":b\" FROM t WHERE x=:x",
-                   "SELECT \":a\"\":b\" FROM t WHERE x=?", {"x"}},
-        TParamCase{"InBrackets", "SELECT [a:b]]:c] FROM t WHERE x=:x",
-                   "SELECT [a:b]]:c] FROM t WHERE x=?", {"x"}},
+        TParamCase{"InDoubleQuotes",
+                   "SELECT \":a\"\":b\" FROM t WHERE x=:x",
+                   "SELECT \":a\"\":b\" FROM t WHERE x=?",
+                   {"x"}},
+        TParamCase{"InBrackets",
+                   "SELECT [a:b]]:c] FROM t WHERE x=:x",
+                   "SELECT [a:b]]:c] FROM t WHERE x=?",
+                   {"x"}},
         TParamCase{"InLineComment", "SELECT 1 -- :a\nWHERE :b", "SELECT 1 -- :a\nWHERE ?", {"b"}},
-        TParamCase{"InNestedBlockComment", "SELECT /* :a /* :b */ :c */ :d",
-                   "SELECT /* :a /* :b */ :c */ ?", {"d"}},
+        TParamCase{"InNestedBlockComment",
+                   "SELECT /* :a /* :b */ :c */ :d",
+                   "SELECT /* :a /* :b */ :c */ ?",
+                   {"d"}},
         TParamCase{"UnclosedQuote", "SELECT ':a", "SELECT ':a", {}},
         TParamCase{"LoneColon", "SELECT : , :", "SELECT : , :", {}},
         TParamCase{"CallForm",
                    "{:RETURN_VALUE = CALL spbx_X (:UCRReportKey, :Submission)}",
-                   "{? = CALL spbx_X (?, ?)}", {"RETURN_VALUE", "UCRReportKey", "Submission"}}),
+                   "{? = CALL spbx_X (?, ?)}",
+                   {"RETURN_VALUE", "UCRReportKey", "Submission"}}),
     [](const testing::TestParamInfo<TParamCase>& I) { return I.param.Name; });
 
 TEST(ParamParsing, OnlyTheCallFormHasAReturnSlot) {

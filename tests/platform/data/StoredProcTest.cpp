@@ -56,8 +56,9 @@ TEST_F(StoredProc, TheCallFormsReturnValueIsAnIntegerResult) {
 TEST_F(StoredProc, OutputTextAndReturnValueArriveAfterTheCall) {
     const size_t mark = EventMark(FSite);
     Call("2026-000123");
-    EXPECT_EQ(FProc.ParamByName(u"Submission").AsString(),
-              "GA1INC 2026-000123 BURGLARY   CLEARED\r\nGA2SUP 2026-000123 PROPERTY   RECOVERED\r\n");
+    EXPECT_EQ(
+        FProc.ParamByName(u"Submission").AsString(),
+        "GA1INC 2026-000123 BURGLARY   CLEARED\r\nGA2SUP 2026-000123 PROPERTY   RECOVERED\r\n");
     EXPECT_EQ(FProc.ParamByName(u"RETURN_VALUE").Value(), Variant(0));
 
     const std::vector<QJsonObject> statements = StatementsSince(FSite, mark);
@@ -110,14 +111,15 @@ public:
             {"default_database", "RMS"},
             {"logins", QJsonArray{QJsonObject{{"user", TSiteServer::UserName},
                                               {"password", TSiteServer::Password}}}},
-            {"routines",
-             QJsonArray{QJsonObject{{"name", "spbx_Big"},
-                                    {"kind", "procedure"},
-                                    {"parameters", QJsonArray{"@Key VARCHAR(10)",
-                                                              "@Submission NVARCHAR(MAX) = NULL OUTPUT"}},
-                                    {"key", "@Key"},
-                                    {"result", "@Submission"}}}},
-            {"records", QJsonArray{QJsonObject{{"routine", "spbx_Big"}, {"key", "1"}, {"text", FText}}}},
+            {"routines", QJsonArray{QJsonObject{
+                             {"name", "spbx_Big"},
+                             {"kind", "procedure"},
+                             {"parameters", QJsonArray{"@Key VARCHAR(10)",
+                                                       "@Submission NVARCHAR(MAX) = NULL OUTPUT"}},
+                             {"key", "@Key"},
+                             {"result", "@Submission"}}}},
+            {"records",
+             QJsonArray{QJsonObject{{"routine", "spbx_Big"}, {"key", "1"}, {"text", FText}}}},
         };
         const QString path = FDir.filePath("big.json");
         QFile file(path);

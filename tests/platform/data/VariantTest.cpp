@@ -1,5 +1,5 @@
-#include "QtPrinters.h"
 #include "platform/data/Variant.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "Could not convert variant of type (OleStr) into type (Date)"},
         TFailedConversion{"BigInt64ToInteger", Variant(qint64(1) << 40), ToInteger,
                           "Overflow while converting variant of type (Int64) into type (Integer)"},
-        TFailedConversion{"BigTextToInteger", Variant("99999999999"), ToInteger,
-                          "Overflow while converting variant of type (OleStr) into type (Integer)"}),
+        TFailedConversion{
+            "BigTextToInteger", Variant("99999999999"), ToInteger,
+            "Overflow while converting variant of type (OleStr) into type (Integer)"}),
     [](const testing::TestParamInfo<TFailedConversion>& I) { return I.param.Name; });
 
 // A conversion that succeeds.
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, VariantConversion,
                                          // True is -1, as in the original.
                                          TConversion{"True", Variant(true), "True", -1, true},
                                          TConversion{"False", Variant(false), "False", 0, false},
-                                         TConversion{"NumberText", Variant(" 17 "), " 17 ", 17, true},
+                                         TConversion{"NumberText", Variant(" 17 "), " 17 ", 17,
+                                                     true},
                                          TConversion{"MinusText", Variant("-3"), "-3", -3, true},
                                          // Half rounds to even, as in the original.
                                          TConversion{"HalfDouble", Variant(2.5), "2.5", 2, true}),
