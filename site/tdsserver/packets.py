@@ -73,19 +73,6 @@ class PacketStream:
             if status & STATUS_END_OF_MESSAGE:
                 return Message(packet_type, bytes(payload))
 
-    def has_pending_input(self) -> bool:
-        """Whether the client has sent something not read yet (e.g. an attention)."""
-        if self._buffer:
-            return True
-        try:
-            self.sock.setblocking(False)
-            try:
-                return bool(self.sock.recv(1, socket.MSG_PEEK))
-            finally:
-                self.sock.setblocking(True)
-        except (BlockingIOError, InterruptedError):
-            return False
-
     def packets(self, packet_type: int, payload: bytes) -> list[bytes]:
         """The payload split into packets of the negotiated size."""
         room = self.packet_size - HEADER_SIZE

@@ -8,6 +8,7 @@ from dataclasses import dataclass
 
 from .eventlog import EventLog
 from .fixture import Fixture
+from .session import Session
 
 
 def open_listener(port: int) -> socket.socket:
@@ -34,7 +35,7 @@ class Server:
         self.hang_login = False
         self._cuts: list[CutRule] = []
         self._lock = threading.Condition()
-        self._sessions: dict[int, "Session"] = {}  # noqa: F821 - every connection, logged in or not
+        self._sessions: dict[int, Session] = {}  # every connection, logged in or not
         self._next_session = 1
         self._listener: socket.socket | None = listener
         threading.Thread(target=self._accept, args=(listener,), daemon=True).start()
@@ -61,7 +62,6 @@ class Server:
             self._lock.wait_for(lambda: not self._sessions, timeout=10)
 
     def _accept(self, listener: socket.socket) -> None:
-        from .session import Session
         while True:
             try:
                 connection, _ = listener.accept()

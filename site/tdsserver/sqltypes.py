@@ -58,11 +58,6 @@ class SqlType:
     def is_unicode(self) -> bool:
         return self.name in UNICODE_TYPES
 
-    @property
-    def is_long(self) -> bool:
-        """Sent as partially length-prefixed (PLP) values."""
-        return self.length == MAX or self.name in ("TEXT", "NTEXT", "IMAGE")
-
 
 def text_type(length: int = MAX) -> SqlType:
     return SqlType("NVARCHAR", length)

@@ -14,7 +14,7 @@ from typing import Protocol
 
 from . import errors
 from .sqltypes import SqlType
-from .tsql import (ColumnDefinition, Token, _group, parse_column_list, quote_identifier, read_name, written_name)
+from .tsql import (ColumnDefinition, Token, parenthesised, parse_column_list, quote_identifier, read_name, written_name)
 
 TABLE_HINTS = {"NOLOCK", "READUNCOMMITTED", "READCOMMITTED", "REPEATABLEREAD", "SERIALIZABLE", "HOLDLOCK",
                "UPDLOCK", "ROWLOCK", "PAGLOCK", "TABLOCK", "TABLOCKX", "XLOCK", "READPAST", "NOWAIT",
@@ -134,7 +134,7 @@ class Translator:
         parts, index = read_name(tokens, 2)
         if not parts or index >= len(tokens) or not tokens[index].is_punct("("):
             raise errors.incorrect_syntax(tokens[min(index, len(tokens) - 1)].text)
-        body, after = _group(tokens, index)
+        body, after = parenthesised(tokens, index)
         if after != len(tokens):
             raise errors.incorrect_syntax(tokens[after].text)
         columns, key = parse_column_list(body)
@@ -235,7 +235,7 @@ class Translator:
     @staticmethod
     def _top(tokens: list[Token], index: int) -> tuple[str, int]:
         if index < len(tokens) and tokens[index].is_punct("("):
-            inner, index = _group(tokens, index)
+            inner, index = parenthesised(tokens, index)
             value = inner[0] if len(inner) == 1 else None
         else:
             value = tokens[index] if index < len(tokens) else None
@@ -299,7 +299,7 @@ class Translator:
             index += 1
         hint_start = index + 1 if index < len(tokens) and tokens[index].is_word("WITH") else index
         if hint_start < len(tokens) and tokens[hint_start].is_punct("("):
-            inner, after = _group(tokens, hint_start)
+            inner, after = parenthesised(tokens, hint_start)
             words = [t for t in inner if not t.is_punct(",")]
             if words and all(t.kind == "word" and t.text.upper() in TABLE_HINTS for t in words):
                 return after

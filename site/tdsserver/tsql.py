@@ -122,7 +122,7 @@ class ColumnDefinition:
     default: str | None = None  # SQLite text of a literal default
 
 
-def _group(tokens: list[Token], start: int) -> tuple[list[Token], int]:
+def parenthesised(tokens: list[Token], start: int) -> tuple[list[Token], int]:
     """The tokens inside the parentheses that open at tokens[start], and the index after them."""
     depth = 0
     for index in range(start, len(tokens)):
@@ -162,7 +162,7 @@ def parse_column_list(tokens: list[Token]) -> tuple[list[ColumnDefinition], list
             start = next((i for i, t in enumerate(item) if t.is_punct("(")), None)
             if start is None or not any(t.is_word("PRIMARY") for t in item):
                 raise errors.not_supported(item[0].text)
-            inner, _ = _group(item, start)
+            inner, _ = parenthesised(item, start)
             table_key = [t.value for t in inner if t.is_name and not t.is_word("ASC", "DESC")]
             continue
         columns.append(_parse_column(item))
@@ -181,7 +181,7 @@ def _parse_column(item: list[Token]) -> ColumnDefinition:
         index += 1
     type_text = " ".join(type_words)
     if index < len(item) and item[index].is_punct("("):
-        inner, index = _group(item, index)
+        inner, index = parenthesised(item, index)
         type_text += "(" + ",".join(t.text for t in inner if not t.is_punct(",")) + ")"
     if not type_words:
         raise errors.incorrect_syntax(item[index].text if index < len(item) else name)
@@ -202,11 +202,11 @@ def _parse_column(item: list[Token]) -> ColumnDefinition:
             column.nullable = False
             index += 1
             if index < len(item) and item[index].is_punct("("):
-                _, index = _group(item, index)
+                _, index = parenthesised(item, index)
         elif token.is_word("DEFAULT") and index + 1 < len(item):
             literal = item[index + 1]
             if literal.is_punct("("):
-                inner, index = _group(item, index + 1)
+                inner, index = parenthesised(item, index + 1)
                 literal = inner[0] if len(inner) == 1 else None
             else:
                 index += 2

@@ -97,3 +97,39 @@ TEST_F(SiteTest, StatementsOutsideTheUnderstoodFormsGetServerErrors) {
         }
     }
 }
+
+TEST_F(SiteTest, PreparedChangesRunOncePerExecution) {
+    TOdbcStatement statement(Client);
+    std::u16string sql = u"UPDATE Setting SET Value = Value + ? WHERE Name = ?";
+    ASSERT_TRUE(Succeeded(
+        SQLPrepareW(statement.Handle(), reinterpret_cast<SQLWCHAR*>(sql.data()), SQL_NTS)));
+    EXPECT_EQ(statement.ColumnCount(), 0);
+    statement.BindInteger(1, 10);
+    statement.BindText(2, QStringLiteral("RetryCount"));
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(Succeeded(SQLExecute(statement.Handle())))
+            << statement.ErrorText().toStdString();
+        SQLLEN count = 0;
+        SQLRowCount(statement.Handle(), &count);
+        EXPECT_EQ(count, 1);
+    }
+    EXPECT_EQ(Select(Client, QStringLiteral("SELECT Value FROM Setting WHERE Name = 'RetryCount'")),
+              (std::vector<TOdbcRow>{{Text("23")}}));
+}
+
+TEST_F(SiteTest, TransactionRequestsAreAnswered) {
+    ASSERT_TRUE(Succeeded(SQLSetConnectAttr(Client.Handle(), SQL_ATTR_AUTOCOMMIT,
+                                            reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)));
+    Run(Client, QStringLiteral("UPDATE Setting SET Value = 5 WHERE Name = 'PageSize'"));
+    EXPECT_TRUE(Succeeded(SQLEndTran(SQL_HANDLE_DBC, Client.Handle(), SQL_COMMIT)))
+        << OdbcErrorText(Client.Errors()).toStdString();
+    ASSERT_TRUE(Succeeded(SQLSetConnectAttr(Client.Handle(), SQL_ATTR_AUTOCOMMIT,
+                                            reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)));
+    EXPECT_EQ(Select(Client, QStringLiteral("SELECT Value FROM Setting WHERE Name = 'PageSize'")),
+              (std::vector<TOdbcRow>{{Text("5")}}));
+    std::vector<QString> requests;
+    for (const QJsonObject& event : EventsOf(QStringLiteral("transaction")))
+        requests.push_back(event.value(QStringLiteral("request")).toString());
+    EXPECT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front(), QStringLiteral("begin"));
+}
