@@ -57,6 +57,7 @@ class Context:
     session: int
     database: str
     last_identity: int | None = None
+    last_count: int = 0
 
 
 @dataclass
@@ -117,6 +118,8 @@ class Database:
         self.connection.create_function("site_getdate", 0, lambda: to_storage(dt.datetime.now()))
         self.connection.create_function("site_scope_identity", 0, lambda: self._context.last_identity)
         self.connection.create_function("site_db_name", 0, lambda: self._context.database)
+        self.connection.create_function("site_rowcount", 0, lambda: self._context.last_count)
+        self.connection.create_function("site_spid", 0, lambda: self._context.session)
         self.connection.execute(f"CREATE TABLE {RECORDS_TABLE} (routine TEXT COLLATE SQLSERVER NOT NULL, "
                                 "key TEXT COLLATE SQLSERVER NOT NULL, text TEXT)")
         self.databases: dict[str, str] = {}
@@ -322,10 +325,12 @@ class Database:
             if cursor.description is None:
                 if plan.kind == "insert":
                     context.last_identity = cursor.lastrowid
+                context.last_count = max(cursor.rowcount, 0)
                 return Result(None, [], cursor.rowcount)
             rows = cursor.fetchall()
             columns = [Column(d[0], wire_type(self._column_type(plan, d[0], i, rows)))
                        for i, d in enumerate(cursor.description)]
+            context.last_count = len(rows)
             return Result(columns, rows, len(rows))
 
     def _column_type(self, plan: Plan, name: str, index: int, rows: list[tuple]) -> SqlType:

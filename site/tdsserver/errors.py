@@ -99,6 +99,11 @@ def identifier_too_long(name: str) -> SqlServerError:
                                "Maximum length is 128.", 15)
 
 
+def temporary_name_too_long(name: str) -> SqlServerError:
+    return SqlServerError(193, f"The object or column name starting with '{name[:116]}' is too long. "
+                               "The maximum length is 116 characters.", 15)
+
+
 def overflow(type_name: str) -> SqlServerError:
     return SqlServerError(8115, f"Arithmetic overflow error converting expression to data type {type_name}.")
 

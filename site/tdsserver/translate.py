@@ -25,6 +25,9 @@ CLAUSE_ENDS = {"WHERE", "GROUP", "ORDER", "HAVING", "UNION", "EXCEPT", "INTERSEC
 FUNCTION_NAMES = {"LEN": "site_len", "GETDATE": "site_getdate", "SYSDATETIME": "site_getdate",
                   "ISNULL": "ifnull", "SCOPE_IDENTITY": "site_scope_identity", "DB_NAME": "site_db_name",
                   "SUBSTRING": "substr", "DATALENGTH": "site_datalength"}
+# The global variables a client may ask for, as SQLite expressions.
+GLOBAL_VARIABLES = {"@@IDENTITY": "site_scope_identity()", "@@ROWCOUNT": "site_rowcount()", "@@SPID": "site_spid()",
+                    "@@TRANCOUNT": "0", "@@VERSION": "'Microsoft SQL Server 2022 (RTM) - 16.0.4140.3'"}
 SET_OPTIONS = {"NOCOUNT", "LOCK_TIMEOUT", "ANSI_NULLS", "ANSI_PADDING", "ANSI_WARNINGS", "ANSI_NULL_DFLT_ON",
                "ARITHABORT", "CONCAT_NULL_YIELDS_NULL", "QUOTED_IDENTIFIER", "TEXTSIZE", "DATEFORMAT",
                "DATEFIRST", "LANGUAGE", "IMPLICIT_TRANSACTIONS", "TRANSACTION", "XACT_ABORT",
@@ -86,6 +89,8 @@ class Translator:
         if schema and schema.lower() != "dbo":
             raise errors.invalid_object(written)
         if name.startswith("##"):
+            if len(name) > 116:
+                raise errors.temporary_name_too_long(name)
             return TableRef("tempdb", name, written)
         if name.startswith("#"):
             raise errors.not_supported(name)
@@ -208,8 +213,11 @@ class Translator:
                 continue
             if token.kind == "variable":
                 if token.text.startswith("@@"):
-                    raise errors.not_supported(token.text)
-                out.append(token.text)
+                    if token.text.upper() not in GLOBAL_VARIABLES:
+                        raise errors.not_supported(token.text)
+                    out.append(GLOBAL_VARIABLES[token.text.upper()])
+                else:
+                    out.append(token.text)
             elif token.kind == "string":
                 out.append("'" + token.value.replace("'", "''") + "'")
             elif token.kind == "operator" and token.text in ("!<", "!>"):

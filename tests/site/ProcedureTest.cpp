@@ -50,6 +50,22 @@ TEST_F(SiteTest, ProcedureFillsItsOutputParameter) {
     EXPECT_TRUE(params[4].toObject().value(QStringLiteral("output")).toBool());
 }
 
+TEST_F(SiteTest, PreparedProcedureCallFillsItsOutputParameter) {
+    TOdbcStatement call(Client);
+    SQLINTEGER returnValue = -1;
+    SQLLEN returnIndicator = 0;
+    BindIncidentInputs(call, QStringLiteral("2026-000123"), returnValue, returnIndicator);
+    call.BindTextOutput(6, SQL_WLONGVARCHAR, 1 << 20, 1 << 20);
+    std::u16string text = IncidentCall.toStdU16String();
+    ASSERT_TRUE(
+        Succeeded(SQLPrepareW(call.Handle(), reinterpret_cast<SQLWCHAR*>(text.data()), SQL_NTS)));
+    const SQLRETURN result = SQLExecute(call.Handle());
+    ASSERT_TRUE(Succeeded(result) || result == SQL_NO_DATA) << call.ErrorText().toStdString();
+    call.Drain();
+    EXPECT_TRUE(
+        call.OutputText(6).value_or(QString()).startsWith(QStringLiteral("GA1INC 2026-000123")));
+}
+
 TEST_F(SiteTest, ProcedureWithUnknownKeyGivesNull) {
     TOdbcStatement call(Client);
     SQLINTEGER returnValue = -1;

@@ -133,3 +133,15 @@ TEST_F(SiteTest, TransactionRequestsAreAnswered) {
     EXPECT_FALSE(requests.empty());
     EXPECT_EQ(requests.front(), QStringLiteral("begin"));
 }
+
+TEST_F(SiteTest, IdentityAndRowCountDescribeTheSessionsLastStatement) {
+    Run(Client, QStringLiteral(
+                    "CREATE TABLE Journal (Id INT IDENTITY(1,1) PRIMARY KEY, Note NVARCHAR(20))"));
+    Run(Client, QStringLiteral("INSERT INTO Journal (Note) VALUES (N'first')"));
+    Run(Client, QStringLiteral("INSERT INTO Journal (Note) VALUES (N'second')"));
+    EXPECT_EQ(Select(Client, QStringLiteral("SELECT SCOPE_IDENTITY()")),
+              (std::vector<TOdbcRow>{{Text("2")}}));
+    Run(Client, QStringLiteral("UPDATE Setting SET Value = 1"));
+    EXPECT_EQ(Select(Client, QStringLiteral("SELECT @@ROWCOUNT")),
+              (std::vector<TOdbcRow>{{Text("2")}}));
+}
