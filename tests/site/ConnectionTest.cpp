@@ -91,28 +91,44 @@ TEST_F(SiteTest, FreeingAStatementMidResultSendsAnAttention) {
 
 TEST_F(SiteTest, AnswerCutMidWayFailsThatStatementAndTheNext) {
     FillNumbers(*this, *Site, Client);
-    ASSERT_EQ(Site->Command(QStringLiteral("cut FROM Numbers")), QStringLiteral("ok"));
-    {
-        TOdbcStatement statement(Client);
-        ASSERT_TRUE(Succeeded(statement.ExecDirect(AllNumbers)))
-            << statement.ErrorText().toStdString();
-        int fetched = 0;
-        SQLRETURN result = SQL_SUCCESS;
-        while ((result = statement.Fetch()) == SQL_SUCCESS)
-            ++fetched;
-        EXPECT_EQ(result, SQL_ERROR);
-        EXPECT_GT(fetched, 0); // the rows that arrived before the cut
-        EXPECT_LT(fetched, ManyRows);
-        const auto errors = statement.Errors();
-        ASSERT_FALSE(errors.empty());
-        EXPECT_EQ(errors[0].Native, 20017) << statement.ErrorText().toStdString();
-        EXPECT_TRUE(errors[0].Message.contains(QStringLiteral("Unexpected EOF from the server")));
+    struct TCase {
+        const char* Command;
+        const char* State;
+        SQLINTEGER Native;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {"cut FROM Numbers", "01000", 20017, "Unexpected EOF from the server"},
+        {"reset FROM Numbers", "HY000", 0, "Unknown error"},
+    };
+    for (const TCase& c : cases) {
+        TOdbcConnection connection;
+        ASSERT_TRUE(Succeeded(connection.Connect(Site->OdbcConnectString())));
+        ASSERT_EQ(Site->Command(QString::fromUtf8(c.Command)), QStringLiteral("ok"));
+        {
+            TOdbcStatement statement(connection);
+            ASSERT_TRUE(Succeeded(statement.ExecDirect(AllNumbers)))
+                << statement.ErrorText().toStdString();
+            int fetched = 0;
+            SQLRETURN result = SQL_SUCCESS;
+            while ((result = statement.Fetch()) == SQL_SUCCESS)
+                ++fetched;
+            EXPECT_EQ(result, SQL_ERROR) << c.Command;
+            EXPECT_GT(fetched, 0) << c.Command; // the rows that arrived before the cut
+            EXPECT_LT(fetched, ManyRows) << c.Command;
+            const auto errors = statement.Errors();
+            ASSERT_FALSE(errors.empty()) << c.Command;
+            EXPECT_EQ(errors[0].State, QString::fromUtf8(c.State)) << c.Command;
+            EXPECT_EQ(errors[0].Native, c.Native) << c.Command;
+            EXPECT_TRUE(errors[0].Message.contains(QString::fromUtf8(c.Message)))
+                << statement.ErrorText().toStdString();
+        }
+        TOdbcStatement next(connection);
+        EXPECT_EQ(next.ExecDirect(QStringLiteral("SELECT 1")), SQL_ERROR);
+        ASSERT_FALSE(next.Errors().empty());
+        EXPECT_EQ(next.Errors()[0].State, QStringLiteral("08S01")) << c.Command;
     }
-    TOdbcStatement next(Client);
-    EXPECT_EQ(next.ExecDirect(QStringLiteral("SELECT 1")), SQL_ERROR);
-    ASSERT_FALSE(next.Errors().empty());
-    EXPECT_EQ(next.Errors()[0].State, QStringLiteral("08S01"));
-    EXPECT_TRUE(Site->WaitForSessions(0));
+    EXPECT_TRUE(Site->WaitForSessions(1));
 }
 
 TEST_F(SiteTest, ServerThatGoesAwayComesBackWithItsData) {

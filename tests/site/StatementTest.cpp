@@ -145,3 +145,38 @@ TEST_F(SiteTest, IdentityAndRowCountDescribeTheSessionsLastStatement) {
     EXPECT_EQ(Select(Client, QStringLiteral("SELECT @@ROWCOUNT")),
               (std::vector<TOdbcRow>{{Text("2")}}));
 }
+
+TEST_F(SiteTest, DateTextIsReadMonthFirstAndRoundedToTheTypesPrecision) {
+    Run(Client, QStringLiteral("CREATE TABLE Stamps (Id INT, At DATETIME)"));
+    struct TCase {
+        const char* Text;
+        const char* Stored; // or nullptr when the server refuses the text
+        SQLINTEGER Native;
+    };
+    const TCase cases[] = {
+        {"12/12/2026 6:51:58 PM", "2026-12-12 18:51:58.000", 0},
+        {"3/9/26 14:05", "2026-03-09 14:05:00.000", 0},
+        {"12 Dec 2026 18:51:58", "2026-12-12 18:51:58.000", 0},
+        {"2026-12-12T18:51:58.125", "2026-12-12 18:51:58.127", 0},
+        {"13/12/2026", nullptr, 242},
+        {"not a date", nullptr, 241},
+    };
+    int id = 0;
+    for (const TCase& c : cases) {
+        ++id;
+        TOdbcStatement insert(Client);
+        const SQLRETURN result =
+            insert.ExecDirect(QStringLiteral("INSERT INTO Stamps (Id, At) VALUES (%1, '%2')")
+                                  .arg(id)
+                                  .arg(QString::fromUtf8(c.Text)));
+        if (!c.Stored) {
+            EXPECT_EQ(result, SQL_ERROR) << c.Text;
+            EXPECT_EQ(insert.Errors().empty() ? 0 : insert.Errors()[0].Native, c.Native) << c.Text;
+            continue;
+        }
+        ASSERT_TRUE(Succeeded(result)) << c.Text << ": " << insert.ErrorText().toStdString();
+        EXPECT_EQ(Select(Client, QStringLiteral("SELECT At FROM Stamps WHERE Id = %1").arg(id)),
+                  (std::vector<TOdbcRow>{{Text(c.Stored)}}))
+            << c.Text;
+    }
+}
