@@ -3,10 +3,9 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/MSStoredProc.h"
 
-#include <QDir>
-#include <QFile>
+#include "BigOutputFixture.h"
+
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -99,44 +98,17 @@ TEST_F(StoredProc, SettingTheProcedureNameBuildsTheCallText) {
 // A site whose one procedure returns a text of 16 Mi characters.
 class BigOutputSite {
 public:
-    static constexpr qsizetype Length = qsizetype(16) << 20;
+    BigOutputSite()
+        : FText(WriteBigOutputFixture(FDir.filePath("big.json"), qsizetype(16) << 20)),
+          FSite(FDir.filePath("big.json")) {}
 
-    BigOutputSite() {
-        QString line = QStringLiteral("GA1INC 2026-000123 BURGLARY Ødegård 李 \U0001F46E");
-        while (FText.size() + line.size() + 2 <= Length)
-            FText += line + QStringLiteral("\r\n");
-        FText += QString(Length - FText.size(), u'z');
-        const QJsonObject fixture{
-            {"databases", QJsonArray{"RMS"}},
-            {"default_database", "RMS"},
-            {"logins", QJsonArray{QJsonObject{{"user", TSiteServer::UserName},
-                                              {"password", TSiteServer::Password}}}},
-            {"routines", QJsonArray{QJsonObject{
-                             {"name", "spbx_Big"},
-                             {"kind", "procedure"},
-                             {"parameters", QJsonArray{"@Key VARCHAR(10)",
-                                                       "@Submission NVARCHAR(MAX) = NULL OUTPUT"}},
-                             {"key", "@Key"},
-                             {"result", "@Submission"}}}},
-            {"records",
-             QJsonArray{QJsonObject{{"routine", "spbx_Big"}, {"key", "1"}, {"text", FText}}}},
-        };
-        const QString path = FDir.filePath("big.json");
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(QJsonDocument(fixture).toJson(QJsonDocument::Compact)) < 0)
-            throw std::runtime_error("cannot write the big fixture");
-        file.close();
-        FSite = std::make_unique<TSiteServer>(path);
-    }
-
-    TSiteServer& Site() { return *FSite; }
+    TSiteServer& Site() { return FSite; }
     const QString& Text() const { return FText; }
 
 private:
     QTemporaryDir FDir;
     QString FText;
-    std::unique_ptr<TSiteServer> FSite;
+    TSiteServer FSite;
 };
 
 TEST(StoredProcOutput, SixteenMebicharactersArriveWhole) {
