@@ -20,7 +20,7 @@ TABLE_HINTS = {"NOLOCK", "READUNCOMMITTED", "READCOMMITTED", "REPEATABLEREAD", "
                "UPDLOCK", "ROWLOCK", "PAGLOCK", "TABLOCK", "TABLOCKX", "XLOCK", "READPAST", "NOWAIT",
                "READCOMMITTEDLOCK"}
 CLAUSE_ENDS = {"WHERE", "GROUP", "ORDER", "HAVING", "UNION", "EXCEPT", "INTERSECT", "ON", "SET", "VALUES",
-               "OUTPUT", "OPTION", "SELECT"}
+               "OUTPUT", "OPTION"}
 # T-SQL built-in functions that SQLite knows under another name, or that the database registers.
 FUNCTION_NAMES = {"LEN": "site_len", "GETDATE": "site_getdate", "SYSDATETIME": "site_getdate",
                   "ISNULL": "ifnull", "SCOPE_IDENTITY": "site_scope_identity", "DB_NAME": "site_db_name",
@@ -182,9 +182,12 @@ class Translator:
                 item_start = False
                 continue
             item_start = False
-            if upper == "FROM" or upper == "JOIN" or upper == "INTO" or upper == "UPDATE" or (
-                    upper == "DELETE" and index + 1 < len(tokens) and not tokens[index + 1].is_word("FROM")):
-                out.append(token.text if upper != "DELETE" else "DELETE FROM")
+            # DELETE and INSERT may leave out their FROM and INTO; SQLite may not.
+            implied = {"DELETE": "FROM", "INSERT": "INTO"}.get(upper)
+            if implied and index + 1 < len(tokens) and tokens[index + 1].is_word(implied):
+                implied = None
+            if upper in ("FROM", "JOIN", "INTO", "UPDATE") or implied:
+                out.append(f"{upper} {implied}" if implied else token.text)
                 in_select_list = False
                 in_from = upper in ("FROM", "JOIN")
                 index = self._table_name(tokens, index + 1, plan, out)
@@ -195,15 +198,13 @@ class Translator:
                 index = self._table_name(tokens, index + 1, plan, out)
                 continue
             if upper in CLAUSE_ENDS:
-                in_from = False
-                if upper != "SELECT":
-                    in_select_list = False
+                in_from = in_select_list = False
             if in_select_list and token.is_punct(","):
                 item_start = True
             if token.is_name:
                 parts, after = read_name(tokens, index)
                 if after < len(tokens) and tokens[after].is_punct("("):
-                    out.append(self._function(parts, plan, out))
+                    out.append(self._function(parts, plan))
                 elif token.kind == "word" and len(parts) == 1 and "#" not in token.text:
                     out.append(token.text)
                 else:
@@ -277,7 +278,7 @@ class Translator:
             plan.alias_types[alias] = next(iter(inner.alias_types.values()))
         return end
 
-    def _function(self, parts: list[str], plan: Plan, out: list[str]) -> str:
+    def _function(self, parts: list[str], plan: Plan) -> str:
         if len(parts) == 1:
             return FUNCTION_NAMES.get(parts[0].upper(), parts[0])
         found = self.catalogue.function_name(parts)

@@ -4,7 +4,7 @@ namespace {
 constexpr int ManyRows = 3000;
 
 // Fills a table whose reply spans many packets: ManyRows rows of a number and a label.
-void FillNumbers(SiteTest& ATest, TSiteServer& ASite, TOdbcConnection& AClient) {
+void FillNumbers(TSiteServer& ASite, TOdbcConnection& AClient) {
     TOdbcStatement create(AClient);
     ASSERT_EQ(create.ExecDirect(QStringLiteral(
                   "CREATE TABLE Numbers (N INT NOT NULL PRIMARY KEY, Label NVARCHAR(40))")),
@@ -16,7 +16,6 @@ void FillNumbers(SiteTest& ATest, TSiteServer& ASite, TOdbcConnection& AClient) 
                 "INSERT INTO RMS.Numbers SELECT x, printf('number %05d', x) FROM c")
                 .arg(ManyRows)),
         QStringLiteral("ok []"));
-    (void)ATest;
 }
 
 const QString AllNumbers = QStringLiteral("SELECT N, Label FROM Numbers ORDER BY N");
@@ -57,7 +56,7 @@ TEST_F(SiteTest, HungLoginTimesOut) {
 }
 
 TEST_F(SiteTest, RepliesLargerThanAPacketArriveWhole) {
-    FillNumbers(*this, *Site, Client);
+    FillNumbers(*Site, Client);
     const auto rows = Select(Client, AllNumbers);
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(ManyRows));
     EXPECT_EQ(rows.back(),
@@ -76,7 +75,7 @@ TEST_F(SiteTest, RepliesLargerThanAPacketArriveWhole) {
 }
 
 TEST_F(SiteTest, FreeingAStatementMidResultSendsAnAttention) {
-    FillNumbers(*this, *Site, Client);
+    FillNumbers(*Site, Client);
     {
         TOdbcStatement statement(Client);
         ASSERT_TRUE(Succeeded(statement.ExecDirect(AllNumbers)));
@@ -90,7 +89,7 @@ TEST_F(SiteTest, FreeingAStatementMidResultSendsAnAttention) {
 }
 
 TEST_F(SiteTest, AnswerCutMidWayFailsThatStatementAndTheNext) {
-    FillNumbers(*this, *Site, Client);
+    FillNumbers(*Site, Client);
     struct TCase {
         const char* Command;
         const char* State;
