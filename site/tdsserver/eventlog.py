@@ -9,7 +9,9 @@ from typing import TextIO
 
 class EventLog:
     def __init__(self, path: str | None) -> None:
-        self._file: TextIO | None = open(path, "a", encoding="utf-8") if path else None
+        # A lone surrogate (half of a cut character) is written as its JSON escape.
+        self._file: TextIO | None = (open(path, "a", encoding="utf-8", errors="backslashreplace")
+                                     if path else None)
         self._lock = threading.Lock()
 
     def write(self, event: dict) -> None:

@@ -4,6 +4,7 @@ from __future__ import annotations
 
 import socket
 import struct
+import traceback
 from dataclasses import dataclass
 
 from . import errors, login, tokens
@@ -148,7 +149,15 @@ class Session:
             handler = handlers.get(message.packet_type)
             if handler is None:
                 raise ProtocolError(f"unexpected packet type {message.packet_type}")
-            handler(message.payload)
+            try:
+                handler(message.payload)
+            except (OSError, SessionEnded, ProtocolError):
+                raise
+            except Exception as fault:  # a fault of this server: say so, and keep the session
+                traceback.print_exc()
+                self.server.log.write({"session": self.number, "event": "internal-error", "message": repr(fault)})
+                failure = SqlServerError(50000, f"The server failed: {fault!r}", 16)
+                self.stream.send(TABULAR_RESULT, tokens.error(failure) + tokens.done(tokens.DONE_ERROR))
 
     # ------------------------------------------------------------ login
 
