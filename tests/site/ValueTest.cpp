@@ -129,3 +129,52 @@ TEST_F(SiteTest, KeyLookupAndFunctionsAnswerFromTheFixture) {
         EXPECT_EQ(query.Rows(), (std::vector<TOdbcRow>{{c.Message}})) << c.Key;
     }
 }
+
+TEST_F(SiteTest, ValuesOfEachTypeRoundTripThroughParameters) {
+    struct TCase {
+        SQLINTEGER Key;
+        std::optional<SQLINTEGER> Badge;
+        std::optional<QString> Name;
+        std::optional<bool> Active;
+        std::optional<SQL_TIMESTAMP_STRUCT> Hired;
+        TOdbcRow Expected;
+    };
+    const TCase cases[] = {
+        {10,
+         -2147483647 - 1,
+         QStringLiteral("Ørjan 東 \U0001F600"),
+         true,
+         SQL_TIMESTAMP_STRUCT{1999, 12, 31, 23, 59, 59, 0},
+         {Text("10"), Text("-2147483648"), Text("Ørjan 東 \U0001F600"), Text("1"),
+          Text("1999-12-31 23:59:59.000")}},
+        {11,
+         0,
+         QString(""),
+         false,
+         SQL_TIMESTAMP_STRUCT{2026, 1, 2, 3, 4, 5, 500000000},
+         {Text("11"), Text("0"), Text(""), Text("0"), Text("2026-01-02 03:04:05.500")}},
+        {12,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         {Text("12"), std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+    };
+    for (const TCase& c : cases) {
+        TOdbcStatement insert(Client);
+        insert.BindInteger(1, c.Key);
+        c.Badge ? insert.BindInteger(2, *c.Badge) : insert.BindNull(2, SQL_INTEGER);
+        c.Name ? insert.BindText(3, *c.Name) : insert.BindNull(3, SQL_WVARCHAR);
+        c.Active ? insert.BindBit(4, *c.Active) : insert.BindNull(4, SQL_BIT);
+        c.Hired ? insert.BindTimestamp(5, *c.Hired) : insert.BindNull(5, SQL_TYPE_TIMESTAMP);
+        ASSERT_TRUE(Succeeded(
+            insert.ExecDirect(QStringLiteral("INSERT INTO Officer (UniqueKey, BadgeNo, Name, "
+                                             "Active, Hired) VALUES (?, ?, ?, ?, ?)"))))
+            << insert.ErrorText().toStdString();
+        TOdbcStatement select(Client);
+        select.BindInteger(1, c.Key);
+        ASSERT_TRUE(Succeeded(select.ExecDirect(QStringLiteral(
+            "SELECT UniqueKey, BadgeNo, Name, Active, Hired FROM Officer WHERE UniqueKey = ?"))));
+        EXPECT_EQ(select.Rows(), (std::vector<TOdbcRow>{c.Expected})) << c.Key;
+    }
+}
