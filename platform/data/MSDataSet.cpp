@@ -156,15 +156,7 @@ void TCustomMSDataSet::Open() {
 
 void TCustomMSDataSet::InternalOpen() {
     TOdbcResultSet result = Execute().Result;
-    if (FOptions->TrimVarChar())
-        for (size_t column = 0; column < result.Columns.size(); ++column)
-            if (result.Columns[column].VarLengthText)
-                for (TOdbcRow& row : result.Rows)
-                    if (row[column].VarType() == TVarType::varOleStr) {
-                        QString text = row[column].AsString();
-                        TrimTrailingBlanks(text);
-                        row[column] = Variant(std::move(text));
-                    }
+    TrimVarCharValues(result);
     FFields.clear();
     for (size_t i = 0; i < result.Columns.size(); ++i) {
         const TOdbcColumn& column = result.Columns[i];
@@ -172,6 +164,19 @@ void TCustomMSDataSet::InternalOpen() {
             std::make_unique<TField>(*this, int(i), column.Name, column.DataType, column.Size));
     }
     FRows = std::move(result.Rows);
+}
+
+void TCustomMSDataSet::TrimVarCharValues(TOdbcResultSet& AResult) const {
+    if (!FOptions->TrimVarChar())
+        return;
+    for (size_t column = 0; column < AResult.Columns.size(); ++column)
+        if (AResult.Columns[column].VarLengthText)
+            for (TOdbcRow& row : AResult.Rows)
+                if (row[column].VarType() == TVarType::varOleStr) {
+                    QString text = row[column].AsString();
+                    TrimTrailingBlanks(text);
+                    row[column] = Variant(std::move(text));
+                }
 }
 
 void TCustomMSDataSet::Close() {
@@ -280,6 +285,8 @@ void TCustomMSDataSet::Edit() {
 }
 
 void TCustomMSDataSet::InternalEdit() {
+    if (FRefreshOptions.testFlag(TRefreshOption::roBeforeEdit))
+        RefreshRecord();
     FEditBuffer = FRows[size_t(FCurrent)];
 }
 
@@ -347,10 +354,4 @@ void TCustomMSDataSet::InternalDelete() {
     FRows.erase(FRows.begin() + FCurrent);
     FCurrent = qMin(FCurrent, qMax(0, int(FRows.size()) - 1));
     FEof = FRows.empty();
-}
-
-void TCustomMSDataSet::ApplyRecordUpdate(TUpdateKind) {
-    Fail(QStringLiteral("%1 cannot write changes to the server: the dataset has no statements "
-                        "that update its table")
-             .arg(Name().isEmpty() ? QStringLiteral("The dataset") : Name()));
 }

@@ -3,6 +3,7 @@
 #include "platform/components/Component.h"
 #include "platform/data/MSFields.h"
 #include "platform/data/MSParams.h"
+#include "platform/data/MSUpdateStatements.h"
 #include "platform/data/OdbcSession.h"
 #include "platform/data/SqlScanner.h"
 
@@ -87,8 +88,10 @@ public:
     // The table changes are written to; empty: the table after FROM.
     const QString& UpdatingTable() const { return FUpdatingTable; }
     void SetUpdatingTable(const QString& AValue) { FUpdatingTable = AValue; }
+    // The update table's own name, without database, schema or brackets.
     QString UpdateTableName() const;
-    // The fields that identify a record, separated by ";".
+    // The fields that identify a record, separated by ";"; empty: the field
+    // UniqueKey, by which the suite's tables key their records.
     const QString& KeyFields() const { return FKeyFields; }
     void SetKeyFields(const QString& AValue) { FKeyFields = AValue; }
 
@@ -141,9 +144,12 @@ protected:
     virtual void InternalPost();
     virtual void InternalCancel();
     virtual void InternalDelete();
-    // Writes a change of the current record to the server before the rows in
-    // memory take it. There is no update machinery here yet: it raises.
+    // Writes a change of the current record to the update table before the
+    // rows in memory take it: an UPDATE or DELETE must meet exactly one
+    // record, or it raises.
     virtual void ApplyRecordUpdate(TUpdateKind AKind);
+    // Reads the current record again from the update table.
+    void RefreshRecord();
 
     // Runs the statement with the parameters; output values go back to them.
     TOdbcExecution Execute();
@@ -157,6 +163,9 @@ private:
     void CheckActive() const;
     TMSConnection& CheckConnection() const;
     void ResetCursor();
+    void TrimVarCharValues(TOdbcResultSet& AResult) const;
+    TUpdateTarget UpdateTarget() const;
+    TOdbcExecution RunRecordStatement(TRecordStatement& AStatement);
 
     TMSConnection* FConnection = nullptr;
     QString FSQL;

@@ -57,6 +57,31 @@ QString Unbracketed(QStringView APart) {
     return APart.toString();
 }
 
+// The parts of the dotted name at APos, plain or bracketed ("db..table" has
+// an empty middle part); empty when no name starts there.
+QStringList ReadObjectName(QStringView AText, qsizetype APos) {
+    QStringList parts;
+    const qsizetype size = AText.size();
+    qsizetype i = APos;
+    while (i < size) {
+        qsizetype partEnd = i;
+        if (AText[i] == u'[')
+            partEnd = SkipQuotedOrComment(AText, i);
+        else
+            while (partEnd < size && (IsNameChar(AText[partEnd]) || AText[partEnd] == u'#'))
+                ++partEnd;
+        parts.append(Unbracketed(AText.mid(i, partEnd - i)));
+        i = partEnd;
+        if (i < size && AText[i] == u'.')
+            ++i;
+        else
+            break;
+    }
+    while (!parts.isEmpty() && parts.last().isEmpty())
+        parts.removeLast();
+    return parts;
+}
+
 } // namespace
 
 TParsedSQL ParseSQLParams(const QString& ASQL) {
@@ -96,7 +121,7 @@ TParsedSQL ParseSQLParams(const QString& ASQL) {
     return parsed;
 }
 
-QString FindFromTable(const QString& ASQL) {
+QStringList FindFromTableName(const QString& ASQL) {
     const qsizetype size = ASQL.size();
     int depth = 0;
     qsizetype i = 0;
@@ -128,25 +153,16 @@ QString FindFromTable(const QString& ASQL) {
             continue;
         while (i < size && ASQL[i].isSpace())
             ++i;
-        // A dotted name of plain or bracketed parts; the last part is the table.
-        QString table;
-        while (i < size) {
-            qsizetype partEnd = i;
-            if (ASQL[i] == u'[')
-                partEnd = SkipQuotedOrComment(ASQL, i);
-            else
-                while (partEnd < size && (IsNameChar(ASQL[partEnd]) || ASQL[partEnd] == u'#'))
-                    ++partEnd;
-            if (partEnd == i)
-                break;
-            table = Unbracketed(QStringView(ASQL).mid(i, partEnd - i));
-            i = partEnd;
-            if (i < size && ASQL[i] == u'.')
-                ++i;
-            else
-                break;
-        }
-        return table;
+        return ReadObjectName(ASQL, i);
     }
     return {};
+}
+
+QString FindFromTable(const QString& ASQL) {
+    const QStringList parts = FindFromTableName(ASQL);
+    return parts.isEmpty() ? QString() : parts.last();
+}
+
+QStringList SplitObjectName(QStringView AName) {
+    return ReadObjectName(AName.trimmed(), 0);
 }

@@ -18,3 +18,8 @@ TParsedSQL ParseSQLParams(const QString& ASQL);
 // The table the first top-level FROM of ASQL names, without schema, database
 // or brackets; empty when there is none.
 QString FindFromTable(const QString& ASQL);
+// The whole name after that FROM, one entry per part (database, schema,
+// table) without brackets; empty when there is none.
+QStringList FindFromTableName(const QString& ASQL);
+// The parts of a dotted object name such as "[RMS].dbo.Officer".
+QStringList SplitObjectName(QStringView AName);

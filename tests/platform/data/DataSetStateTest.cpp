@@ -115,7 +115,7 @@ TEST_F(DataSetState, ARefusedChangeLeavesTheStateAsItWas) {
     EXPECT_TRUE(FQuery.Steps.isEmpty());
 }
 
-TEST(DataSetWithoutUpdates, PostingRaisesAndKeepsTheEdit) {
+TEST(DataSetWithoutKeyFields, PostingRaisesAndKeepsTheEdit) {
     auto connection = SiteConnection(GeneralSite());
     TMSQuery query(nullptr);
     query.SetName("qryOfficer");
@@ -125,8 +125,8 @@ TEST(DataSetWithoutUpdates, PostingRaisesAndKeepsTheEdit) {
     query.Edit();
     query.Fields(0).SetAsString("changed");
     EXPECT_EQ(DatabaseErrorOf([&] { query.Post(); }),
-              "qryOfficer cannot write changes to the server: the dataset has no statements that "
-              "update its table");
+              "qryOfficer cannot write changes to Officer: the key field 'UniqueKey' is not among "
+              "its fields (KeyFields names none)");
     EXPECT_EQ(query.State(), TDataSetState::dsEdit);
     EXPECT_EQ(query.UpdateTableName(), "Officer");
 }
