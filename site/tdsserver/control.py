@@ -5,7 +5,7 @@ from __future__ import annotations
 import json
 import sqlite3
 
-from .server import Server
+from .server import Rule, Server
 from .sqltypes import to_json
 
 DEFAULT_WAIT_SECONDS = 10.0
@@ -26,13 +26,25 @@ def _wait_sessions(server: Server, argument: str) -> str:
     return f"error: {server.open_sessions()} sessions open after {timeout:g} seconds, not {count}"
 
 
-def _cut(reset: bool):
+def _cut(action: str):
     def command(server: Server, argument: str) -> str:
         if not argument:
             return "error: say which statement to cut"
-        server.add_cut(argument, reset)
+        server.add_rule(Rule(argument, action))
         return "ok"
     return command
+
+
+def _delay(server: Server, argument: str) -> str:
+    seconds, _, text = argument.partition(" ")
+    try:
+        wait = float(seconds)
+    except ValueError:
+        return "error: delay needs seconds, then the text of the statement"
+    if not text.strip() or wait < 0:
+        return "error: delay needs seconds, then the text of the statement"
+    server.add_rule(Rule(text.strip(), "delay", wait))
+    return "ok"
 
 
 def _hang_login(server: Server, _: str) -> str:
@@ -73,8 +85,9 @@ def _port(server: Server, _: str) -> str:
 COMMANDS = {
     "sessions": _sessions,
     "wait-sessions": _wait_sessions,
-    "cut": _cut(reset=False),
-    "reset": _cut(reset=True),
+    "cut": _cut("cut"),
+    "reset": _cut("reset"),
+    "delay": _delay,
     "hang-login": _hang_login,
     "answer-login": _answer_login,
     "query": _query,

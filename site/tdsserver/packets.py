@@ -2,6 +2,7 @@
 
 from __future__ import annotations
 
+import select
 import socket
 import struct
 from dataclasses import dataclass
@@ -72,6 +73,13 @@ class PacketStream:
             payload += body
             if status & STATUS_END_OF_MESSAGE:
                 return Message(packet_type, bytes(payload))
+
+    def wait_for_input(self, seconds: float) -> bool:
+        """Waits until the client sends something or the time is up; whether something came."""
+        if self._buffer:
+            return True
+        readable, _, _ = select.select([self.sock], [], [], seconds)
+        return bool(readable)
 
     def packets(self, packet_type: int, payload: bytes) -> list[bytes]:
         """The payload split into packets of the negotiated size."""

@@ -21,9 +21,11 @@ def open_listener(port: int) -> socket.socket:
 
 
 @dataclass
-class CutRule:
+class Rule:
+    """What to do to the next statement whose text contains `text`."""
     text: str
-    reset: bool  # close with a reset instead of a FIN
+    action: str            # "cut" (close with a FIN mid-answer), "reset" (the same with a reset), "delay"
+    seconds: float = 0.0   # how long a delayed statement waits before it runs
 
 
 class Server:
@@ -33,7 +35,7 @@ class Server:
         self.log = log
         self.port = listener.getsockname()[1]
         self.hang_login = False
-        self._cuts: list[CutRule] = []
+        self._rules: list[Rule] = []
         self._lock = threading.Condition()
         self._sessions: dict[int, Session] = {}  # every connection, logged in or not
         self._next_session = 1
@@ -97,15 +99,15 @@ class Server:
 
     # ------------------------------------------------------------ test controls
 
-    def add_cut(self, text: str, reset: bool) -> None:
+    def add_rule(self, rule: Rule) -> None:
         with self._lock:
-            self._cuts.append(CutRule(text, reset))
+            self._rules.append(rule)
 
-    def take_cut(self, *texts: str) -> CutRule | None:
-        """The first waiting cut rule that one of the texts contains; it is used up."""
+    def take_rule(self, actions: tuple[str, ...], *texts: str) -> Rule | None:
+        """The first waiting rule of one of the actions whose text one of the texts contains; it is used up."""
         with self._lock:
-            for rule in self._cuts:
-                if any(rule.text in text for text in texts if text):
-                    self._cuts.remove(rule)
+            for rule in self._rules:
+                if rule.action in actions and any(rule.text in text for text in texts if text):
+                    self._rules.remove(rule)
                     return rule
         return None

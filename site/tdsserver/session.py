@@ -189,7 +189,7 @@ class Session:
 
     def _reply(self, payload: bytes, *texts: str) -> None:
         """Sends a reply, or the part of it that a waiting cut rule lets through."""
-        rule = self.server.take_cut(*texts)
+        rule = self.server.take_rule(("cut", "reset"), *texts)
         if rule is None:
             self.stream.send(TABULAR_RESULT, payload)
             return
@@ -199,11 +199,23 @@ class Session:
         else:
             part = packets[0][:max(HEADER_SIZE + 1, len(packets[0]) // 2)]
         self.sock.sendall(part)
-        if rule.reset:
+        if rule.action == "reset":
             self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         else:
             self.sock.shutdown(socket.SHUT_RDWR)
         raise SessionEnded()
+
+    def _cancelled_while_delayed(self, *texts: str) -> bool:
+        """Holds a statement back as a waiting delay rule says; true when the client gave up meanwhile
+        (an attention, which is then answered and the statement not run)."""
+        rule = self.server.take_rule(("delay",), *texts)
+        if rule is None or not self.stream.wait_for_input(rule.seconds):
+            return False
+        message = self._read()
+        if message.packet_type != ATTENTION:
+            raise ProtocolError(f"packet type {message.packet_type} while a statement runs")
+        self._attention(message.payload)
+        return True
 
     def _statement(self, plan: Plan, parameters: dict[str, object]) -> tuple[bytes, int, int]:
         """The tokens of one statement's answer before its DONE, the DONE status and the count."""
@@ -255,6 +267,8 @@ class Session:
         reader = ByteReader(payload)
         _skip_all_headers(reader)
         sql = reader.take(reader.remaining()).decode("utf-16-le", "surrogatepass")
+        if self._cancelled_while_delayed(sql):
+            return
         self.server.log.write({"session": self.number, "event": "batch", "sql": sql, "proc": "", "params": []})
         body, _, _ = self._statements(sql, {}, in_procedure=False)
         self._reply(body, sql)
@@ -291,6 +305,8 @@ class Session:
             self.stream.send(TABULAR_RESULT, tokens.error(fault) + tokens.done(tokens.DONE_ERROR))
             return
         for call in calls:
+            if self._cancelled_while_delayed(call.name, self._text(call, 0)):
+                continue
             name = call.name.split(".")[-1].strip("[]").lower()
             handler = {"sp_executesql": self._execute_sql, "sp_prepare": self._prepare,
                        "sp_prepexec": self._prepare_execute, "sp_execute": self._execute_prepared,

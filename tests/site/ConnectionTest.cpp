@@ -143,3 +143,18 @@ TEST_F(SiteTest, ServerThatGoesAwayComesBackWithItsData) {
     EXPECT_EQ(Select(back, QStringLiteral("SELECT Value FROM Setting WHERE Name = 'PageSize'")),
               (std::vector<TOdbcRow>{{Text("77")}}));
 }
+
+TEST_F(SiteTest, QueryTimeOutCancelsTheStatementAndKeepsTheConnection) {
+    ASSERT_EQ(Site->Command(QStringLiteral("delay 30 FROM Setting")), QStringLiteral("ok"));
+    {
+        TOdbcStatement statement(Client);
+        SQLSetStmtAttr(statement.Handle(), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(1),
+                       0);
+        EXPECT_EQ(statement.ExecDirect(QStringLiteral("SELECT Value FROM Setting")), SQL_ERROR);
+        ASSERT_FALSE(statement.Errors().empty());
+        EXPECT_EQ(statement.Errors()[0].State, QStringLiteral("HYT00"));
+    }
+    EXPECT_EQ(EventsOf(QStringLiteral("attention")).size(), 1u);
+    EXPECT_EQ(Select(Client, QStringLiteral("SELECT Value FROM Setting WHERE Name = 'RetryCount'")),
+              (std::vector<TOdbcRow>{{Text("3")}}));
+}
