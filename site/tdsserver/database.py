@@ -49,6 +49,7 @@ class TableInfo:
     ref: TableRef
     columns: list[ColumnDefinition]
     owner: int | None  # the session that created a global temporary table
+    key: list[str]     # the primary key's columns, in order
 
 
 @dataclass
@@ -284,7 +285,8 @@ class Database:
             if self.table_info(ref) is not None or self._exists(ref):
                 raise errors.object_exists(ref.name)
             self.connection.execute(f"CREATE TABLE {ref.sqlite_name} ({', '.join(pieces)})")
-            self.tables[(ref.database.lower(), ref.name.lower())] = TableInfo(ref, columns, owner)
+            key = table_key or [c.name for c in columns if c.primary_key or (c.identity and keyed_identity)]
+            self.tables[(ref.database.lower(), ref.name.lower())] = TableInfo(ref, columns, owner, key)
 
     def drop_table(self, ref: TableRef) -> None:
         with self.lock:
@@ -292,6 +294,12 @@ class Database:
                 raise errors.cannot_drop_table(ref.written)
             self.connection.execute(f"DROP TABLE {ref.sqlite_name}")
             self.tables.pop((ref.database.lower(), ref.name.lower()), None)
+
+    def primary_key(self, ref: TableRef) -> list[str]:
+        """The columns of a table's primary key, as sp_pkeys reports them; none for an unknown table."""
+        with self.lock:
+            info = self.table_info(ref)
+            return list(info.key) if info else []
 
     def drop_session_tables(self, session: int) -> list[str]:
         """Drops the global temporary tables a session created; their names."""

@@ -14,7 +14,7 @@ from .errors import SqlServerError
 from .packets import (ATTENTION, DEFAULT_PACKET_SIZE, HEADER_SIZE, LOGIN7, PRELOGIN, RPC, SQL_BATCH,
                       TABULAR_RESULT, TRANSACTION_MANAGER, PacketStream)
 from .sqltypes import SqlType, WireType, cut_to_type, read_type_info, read_value, to_json, to_typed, wire_type
-from .translate import Plan, Translator
+from .translate import Plan, TableRef, Translator
 from .tsql import parse_declarations, read_name, split_statements, tokenize
 
 # Procedure ids of the RPC requests that name a system procedure by number.
@@ -310,7 +310,7 @@ class Session:
             name = call.name.split(".")[-1].strip("[]").lower()
             handler = {"sp_executesql": self._execute_sql, "sp_prepare": self._prepare,
                        "sp_prepexec": self._prepare_execute, "sp_execute": self._execute_prepared,
-                       "sp_unprepare": self._unprepare}.get(name, self._procedure)
+                       "sp_unprepare": self._unprepare, "sp_pkeys": self._primary_keys}.get(name, self._procedure)
             handler(call)
 
     def _log_rpc(self, procedure: str, sql: str, parameters: list[dict]) -> None:
@@ -400,6 +400,25 @@ class Session:
         self._log_rpc(call.name, "", [])
         self.prepared.pop(handle, None)
         self._reply(tokens.returnstatus(0) + tokens.done(0, 0, tokens.DONEPROC), call.name)
+
+    def _primary_keys(self, call: RpcCall) -> None:
+        """sp_pkeys, the catalogue procedure behind ODBC's SQLPrimaryKeys."""
+        named = {p.name.lower(): p.value for p in call.parameters}
+        self._log_rpc(call.name, "", [_logged_parameter(p.name, p.wire.sql_type, p.value, p.output)
+                                      for p in call.parameters])
+        database = self.database.database_name(named.get("@table_qualifier") or self.context.database)
+        table = named.get("@table_name") or ""
+        owner = named.get("@table_owner") or "dbo"
+        key = self.database.primary_key(TableRef(database, table, table)) if database and owner == "dbo" else []
+        name_type = SqlType("NVARCHAR", 128)
+        columns = [tokens.Column(n, wire_type(t)) for n, t in (
+            ("TABLE_QUALIFIER", name_type), ("TABLE_OWNER", name_type), ("TABLE_NAME", name_type),
+            ("COLUMN_NAME", name_type), ("KEY_SEQ", SqlType("SMALLINT")), ("PK_NAME", name_type))]
+        rows = [(database, "dbo", table, column, position, f"PK_{table}") for position, column in enumerate(key, 1)]
+        body = (tokens.colmetadata(columns) + b"".join(tokens.row(columns, r) for r in rows)
+                + tokens.done(tokens.DONE_COUNT | tokens.DONE_MORE, len(rows), tokens.DONEINPROC, tokens.CMD_SELECT)
+                + tokens.returnstatus(0) + tokens.done(0, 0, tokens.DONEPROC))
+        self._reply(body, call.name)
 
     def _procedure(self, call: RpcCall) -> None:
         """A call of one of the site's procedures: return status 0, then the output parameters in order."""

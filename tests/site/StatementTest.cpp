@@ -180,3 +180,26 @@ TEST_F(SiteTest, DateTextIsReadMonthFirstAndRoundedToTheTypesPrecision) {
             << c.Text;
     }
 }
+
+TEST_F(SiteTest, PrimaryKeysAreReportedFromTheCatalogue) {
+    struct TCase {
+        const char16_t* Table;
+        std::vector<TOdbcRow> Columns;
+    };
+    const TCase cases[] = {
+        {u"Officer", {{Text("UniqueKey"), Text("1")}}},
+        {u"ConnectLib", {}},
+        {u"NoSuchTable", {}},
+    };
+    for (const TCase& c : cases) {
+        TOdbcStatement statement(Client);
+        std::u16string table = c.Table;
+        ASSERT_TRUE(Succeeded(SQLPrimaryKeysW(statement.Handle(), nullptr, 0, nullptr, 0,
+                                              reinterpret_cast<SQLWCHAR*>(table.data()), SQL_NTS)))
+            << statement.ErrorText().toStdString();
+        std::vector<TOdbcRow> columns;
+        for (const TOdbcRow& row : statement.Rows())
+            columns.push_back({row[3], row[4]});
+        EXPECT_EQ(columns, c.Columns) << QString::fromStdU16String(table).toStdString();
+    }
+}
