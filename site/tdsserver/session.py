@@ -12,7 +12,7 @@ from .codec import ByteReader, ProtocolError
 from .database import Context, ProcedureArgument, Result
 from .errors import SqlServerError
 from .packets import (ATTENTION, DEFAULT_PACKET_SIZE, HEADER_SIZE, LOGIN7, PRELOGIN, RPC, SQL_BATCH,
-                      TABULAR_RESULT, TRANSACTION_MANAGER, PacketStream)
+                      TABULAR_RESULT, TRANSACTION_MANAGER, Message, PacketStream)
 from .sqltypes import SqlType, WireType, cut_to_type, read_type_info, read_value, to_json, to_typed, wire_type
 from .translate import Plan, TableRef, Translator
 from .tsql import parse_declarations, read_name, split_statements, tokenize
@@ -125,7 +125,7 @@ class Session:
             self.logged_in = False
         self.server.session_ended(self.number)
 
-    def _read(self):
+    def _read(self) -> Message:
         message = self.stream.read_message()
         if message is None:
             raise SessionEnded()
