@@ -1,0 +1,9 @@
+#include "DbAccessClasses.h"
+
+#include "BxMSAccess.h"
+#include "BxSQLDatabase.h"
+
+void RegisterDbAccessClasses() {
+    RegisterClass(TBxSQLDatabase::StaticClassInfo());
+    RegisterClass(TBxMSQuery::StaticClassInfo());
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Makes TBxSQLDatabase and TBxMSQuery known to stored descriptions by their
+// class names.
+void RegisterDbAccessClasses();
