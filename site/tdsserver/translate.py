@@ -52,7 +52,8 @@ class TableRef:
 
 @dataclass
 class Plan:
-    kind: str                                       # select, insert, update, delete, create, drop, set, use, transaction
+    """What one statement asks for. kind: select, insert, update, delete, create, drop, set, use, transaction."""
+    kind: str
     sql: str = ""                                   # the SQLite text of select and DML statements
     tables: list[TableRef] = field(default_factory=list)
     alias_types: dict[str, SqlType] = field(default_factory=dict)  # result columns of function calls
