@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/components/Component.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class TBxConfigInfo;
+class TBxMSQuery;
+class TBxSQLDatabase;
+class TCustomMSDataSet;
+class TMSStoredProc;
+
+// What the user chose for one retrieval: the segment type (an index of
+// SegmentTypes.h, -1 for none), the key, the test switch and the inputs that
+// only the family-violence incident uses.
+struct TRetrievalRequest {
+    int SegmentType = -1;
+    QString RecordKey;
+    bool TestFormat = false;
+    QString UCRReportKey;
+    QString ReportingYYMM;
+    QString Agency;
+    bool ZeroReport = false;
+};
+
+// Fetches the submission records of one report from the records database,
+// through the database's own functions and stored procedures, for the window
+// and for quillon-check alike.
+//
+// Its components (the configuration info, the connection dbOffense, seven
+// queries and four stored procedures) are restored from a stored description
+// when it is created: the settings file is read and the connection string of
+// "RMS" is looked up in ConnectLib then, so creation fails without them. The
+// connection itself opens at the first retrieval and stays open.
+class TRecordRetrieval : public TComponent {
+public:
+    explicit TRecordRetrieval(TComponent* AOwner = nullptr);
+
+    static const TClassInfo& StaticClassInfo();
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    // The text of the records, one record line per line; empty when the
+    // database returned null or nothing, and for a segment type of -1 or out
+    // of range, which asks nothing. Every error of the database or of the
+    // key lookup passes on; an offense number that is not found raises the
+    // variant conversion error of a null value.
+    QString Retrieve(const TRetrievalRequest& ARequest);
+
+    TBxConfigInfo& BxConfigInfo() const { return *FBxConfigInfo; }
+    TBxSQLDatabase& dbOffense() const { return *FdbOffense; }
+
+    // The local date and time, read afresh for every value taken from it.
+    std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+
+private:
+    template <class T> T* Find(const char* AName) const;
+    QString LookupReportKey(const QString& AOffenseNo);
+    QString QueryMessage(TBxMSQuery& AQuery);
+    QString ProcedureSubmission(TMSStoredProc& AProc);
+    QString SegmentMessage(TBxMSQuery& AQuery, const TRetrievalRequest& ARequest);
+
+    TBxConfigInfo* FBxConfigInfo;
+    TBxSQLDatabase* FdbOffense;
+    TBxMSQuery* FqryAdmin;
+    TBxMSQuery* FqryOffense;
+    TBxMSQuery* FqryProperty;
+    TBxMSQuery* FqryVictim;
+    TBxMSQuery* FqryOffender;
+    TBxMSQuery* FqryArrestee;
+    TBxMSQuery* FqryZero;
+    TMSStoredProc* FspGAIncident;
+    TMSStoredProc* FspGAArrest;
+    TMSStoredProc* FspGAClearance;
+    TMSStoredProc* FspGAFAIncident;
+};
+
+// The stored description the retrieval is restored from.
+const QString& RecordRetrievalDescription();
+
+// Makes the classes of that description known by their names.
+void RegisterRetrievalClasses();
