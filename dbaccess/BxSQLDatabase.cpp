@@ -5,8 +5,7 @@
 
 TBxSQLDatabase::TBxSQLDatabase(TComponent* AOwner)
     : TMSConnection(AOwner, [](TMSConnection& AConnection) {
-          return std::make_unique<TBxSQLDatabaseOptions>(
-              static_cast<TBxSQLDatabase*>(&AConnection));
+          return std::make_unique<TBxSQLDatabaseOptions>(&AConnection);
       }) {
     ClearConnectString();
     SetBxConfigInfo(nullptr);

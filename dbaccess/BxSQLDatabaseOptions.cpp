@@ -1,7 +1,5 @@
 #include "BxSQLDatabaseOptions.h"
 
-#include "BxSQLDatabase.h"
-
 #include "platform/data/ConnectionStringMapping.h"
 #include "platform/data/EnumProperty.h"
 
@@ -55,8 +53,7 @@ bool Never(const TPersistent&) {
 
 } // namespace
 
-TBxSQLDatabaseOptions::TBxSQLDatabaseOptions(TBxSQLDatabase* AOwner)
-    : TMSConnectionOptions(AOwner) {
+TBxSQLDatabaseOptions::TBxSQLDatabaseOptions(TMSConnection* AOwner) : TMSConnectionOptions(AOwner) {
     SetKeepDesignConnected(false);
     SetDefaultLockTimeout(-1);
 }

@@ -2,8 +2,6 @@
 
 #include "platform/data/MSConnection.h"
 
-class TBxSQLDatabase;
-
 // The options of the suite's connection: no lock time-out is sent, and a
 // connection stored as connected waits until it is used. Its stored
 // "Provider" is read in two forms, the enumeration's identifier (prSQL) or
@@ -13,7 +11,9 @@ class TBxSQLDatabaseOptions : public TMSConnectionOptions {
 public:
     enum class TProviderValueType { None, Identifier, Text };
 
-    explicit TBxSQLDatabaseOptions(TBxSQLDatabase* AOwner);
+    // AOwner is the TBxSQLDatabase being built; it is still a bare
+    // connection while its options are made.
+    explicit TBxSQLDatabaseOptions(TMSConnection* AOwner);
 
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
