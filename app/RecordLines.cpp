@@ -92,3 +92,14 @@ TRecordLines ReadRecordLines(const QString& FileName) {
     lines.Squeeze();
     return lines;
 }
+
+TRecordLines SplitRecordLines(QStringView Text) {
+    TRecordLines lines;
+    lines.Reserve(Text.size());
+    TLineSplitter splitter;
+    const auto append = [&lines](QStringView Line) { lines.Append(Line); };
+    splitter.Feed(Text, append);
+    splitter.Finish(append);
+    lines.Squeeze();
+    return lines;
+}

@@ -41,6 +41,10 @@ private:
         FEnds; // where each line ends in the text; it starts where the previous ends
 };
 
+// The lines of a text, such as the records a database returns, cut by the
+// line rule.
+TRecordLines SplitRecordLines(QStringView Text);
+
 // Reads a text file into lines: the byte-order mark decides the encoding and
 // the line rule cuts the lines (platform/text/FileLines.h).
 // Raises EFOpenError when the file cannot be opened or read.

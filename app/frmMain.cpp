@@ -10,7 +10,8 @@
 #include "Shape.h"
 #include "Splitter.h"
 
-#include "platform/errors/Exception.h"
+#include "RecordRetrieval.h"
+#include "SegmentTypes.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,18 +29,9 @@ TfmMain* fmMain = nullptr;
 
 namespace {
 
-// The items of the segment combo; their index is what a retrieval switches on.
-const char* const SegmentItems[] = {
-    "Admin",          "Offense",     "Property",  "Victim",       "Offender",       "Arrestee",
-    "Zero Reporting", "GA Incident", "GA Arrest", "GA Clearance", "GA FV Incident",
-};
-constexpr int FamilyViolenceIndex = 10;
-
 const QString WarningText = QStringLiteral("No Data Found");
 const QString FileCaption = QStringLiteral("File: ");
 const QString ReportCaption = QStringLiteral("Report Number: ");
-const QString NoRecordSource =
-    QStringLiteral("Records cannot be fetched: no records database is configured.");
 
 // A field value shows each space as this character, so that blanks can be counted.
 constexpr char16_t VisibleSpace = u'\u00FA';
@@ -130,6 +122,8 @@ TfmMain::TfmMain(QWidget* Parent)
     SetTabOrder();
     FitClientArea();
     ApplyMinimumSize();
+    // The non-visual components come after the controls.
+    FRetrieval = std::make_unique<TRecordRetrieval>();
 
     // An error here ends the window's creation: it goes to whoever creates
     // the window, and fmMain never names a window that was not made.
@@ -191,8 +185,7 @@ void TfmMain::CreateControls() {
     cbSegment->setEditable(true);
     cbSegment->setInsertPolicy(QComboBox::NoInsert);
     cbSegment->setMaxVisibleItems(12);
-    for (const char* item : SegmentItems)
-        cbSegment->addItem(QString::fromLatin1(item));
+    cbSegment->addItems(SegmentTypeNames());
     // The stored combo shows its text but has no item chosen until the window
     // is first shown.
     cbSegment->setCurrentIndex(-1);
@@ -356,7 +349,7 @@ void TfmMain::SetFamilyViolenceInputsVisible(bool Visible) {
 void TfmMain::cbSegmentChange(QObject*) {
     if (cbSegment->currentIndex() >= 0)
         SetRetrievalEnabled(true);
-    SetFamilyViolenceInputsVisible(cbSegment->currentIndex() == FamilyViolenceIndex);
+    SetFamilyViolenceInputsVisible(cbSegment->currentIndex() == stGAFVIncident);
 }
 
 // Filling the record list.
@@ -379,17 +372,13 @@ void TfmMain::LoadMessageFile(const QString& FileName) {
 
 void TfmMain::btnExecuteClick(QObject*) {
     ResetMessageGrid();
-    TRecordLines lines;
     SetCaption(lblReportNumber, ReportCaption + edRecordKey->text());
-    RetrieveRecords(cbSegment->currentIndex(), lines);
-    FillMessageGrid(std::move(lines));
-}
-
-void TfmMain::RetrieveRecords(int SegmentIndex, TRecordLines&) {
     // No segment type chosen: nothing is asked and the list stays empty.
-    if (SegmentIndex < 0 || SegmentIndex >= int(std::size(SegmentItems)))
-        return;
-    throw Exception(NoRecordSource);
+    const QString text = FRetrieval->Retrieve({cbSegment->currentIndex(), edRecordKey->text(),
+                                               cbTestFormat->isChecked(), edUCRReportKey->text(),
+                                               edReportingYYMM->text(), edAgency->text(),
+                                               cbZeroReport->isChecked()});
+    FillMessageGrid(SplitRecordLines(text));
 }
 
 void TfmMain::ResetMessageGrid() {

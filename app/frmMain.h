@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QMainWindow>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -17,6 +18,7 @@ class QPushButton;
 class TMessageGrid;
 class TOpenDialog;
 class TPanel;
+class TRecordRetrieval;
 class TScrollBox;
 class TShape;
 class TSplitter;
@@ -27,7 +29,8 @@ class TSplitter;
 //
 // Every control carries its own name as its objectName. The handlers catch no
 // error: the application object shows what escapes them. An error while the
-// window is created leaves the constructor.
+// window is created (no settings file, no connection string for the records
+// database, ConnectLib out of reach) leaves the constructor.
 class TfmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -67,6 +70,10 @@ public:
     QLabel* lblActualLength;
     TScrollBox* sbMessage;
     TOpenDialog* OpenDialog;
+
+    // The database components: the connection, its configuration info, the
+    // queries and stored procedures that fetch the records.
+    TRecordRetrieval& Retrieval() const { return *FRetrieval; }
 
     // Handlers.
     void FormCreate(QObject* Sender);
@@ -108,11 +115,11 @@ private:
     void SelectFirstRow();
     void ClearFieldRows();
     void AddFieldRow(QStringView FieldName, QStringView Value, qint32 Width);
-    void RetrieveRecords(int SegmentIndex, TRecordLines& Lines);
     void SetRetrievalEnabled(bool Enabled);
     void SetFamilyViolenceInputsVisible(bool Visible);
 
     TPanel* FClient;
+    std::unique_ptr<TRecordRetrieval> FRetrieval;
     TSegmentMatrices FMatrices;
     const TMatrixArray* FCurrentMatrix = nullptr;
     QFontMetrics FNameMetrics;         // of the field names

@@ -1,6 +1,9 @@
 #include "QuillonApplication.h"
+#include "RetrievalSite.h"
 
 #include <gtest/gtest.h>
+
+std::unique_ptr<TRetrievalSite> ActiveSite;
 
 // The window tests need the application object; CTest's test discovery runs
 // this binary without the tests' environment, so the offscreen platform is
@@ -10,5 +13,11 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TQuillonApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // The window cannot be created without its site: a settings file that
+    // names the site's database, where ConnectLib holds the connection.
+    if (!GTEST_FLAG_GET(list_tests))
+        ActiveSite = std::make_unique<TRetrievalSite>(QStringLiteral("demo.json"));
+    const int status = RUN_ALL_TESTS();
+    ActiveSite.reset();
+    return status;
 }

@@ -5,6 +5,7 @@
 #include "OpenDialog.h"
 #include "QtPrinters.h"
 #include "QuillonApplication.h"
+#include "RetrievalSite.h"
 #include "ScrollBox.h"
 #include "Shape.h"
 #include "TestFiles.h"
@@ -46,6 +47,9 @@ struct TFieldRowView {
     TFieldValueView* Value;
     TShape* Mark;
 };
+
+// The site every window of the tests runs at (see TestMain.cpp).
+extern std::unique_ptr<TRetrievalSite> ActiveSite;
 
 // A real main window, shown offscreen and active, with the file dialog and the
 // error box answered by the test.
