@@ -29,6 +29,9 @@ TfmMain* fmMain = nullptr;
 
 namespace {
 
+// The family-violence inputs start as a retrieval's do.
+const TRetrievalRequest StartInputs;
+
 const QString WarningText = QStringLiteral("No Data Found");
 const QString FileCaption = QStringLiteral("File: ");
 const QString ReportCaption = QStringLiteral("Report Number: ");
@@ -196,10 +199,11 @@ void TfmMain::CreateControls() {
     cbTestFormat =
         MakeCheckBox(p, "cbTestFormat", QStringLiteral("Test Format"), {374, 423, 74, 17});
     lblAgency = MakeLabel(p, "lblAgency", QStringLiteral("Agency ID"), {24, 448}, LeftBottom);
-    edAgency = MakeEdit(p, "edAgency", QStringLiteral("QH46082"), {24, 461, 102, 21});
+    edAgency = MakeEdit(p, "edAgency", StartInputs.Agency, {24, 461, 102, 21});
     lblReportingYYMM =
         MakeLabel(p, "lblReportingYYMM", QStringLiteral("ReportingYYMM"), {187, 448}, LeftBottom);
-    edReportingYYMM = MakeEdit(p, "edReportingYYMM", QStringLiteral("1201"), {187, 461, 102, 21});
+    edReportingYYMM =
+        MakeEdit(p, "edReportingYYMM", StartInputs.ReportingYYMM, {187, 461, 102, 21});
     cbZeroReport =
         MakeCheckBox(p, "cbZeroReport", QStringLiteral("Zero Report"), {374, 456, 74, 17});
     lblUCRReportKey =
@@ -211,7 +215,7 @@ void TfmMain::CreateControls() {
     // The window's own child, lying over the list panel beside the other
     // family-violence inputs.
     edUCRReportKey =
-        MakeEdit(FClient, "edUCRReportKey", QStringLiteral("GA UCR ReportKey"), {31, 502, 102, 21});
+        MakeEdit(FClient, "edUCRReportKey", StartInputs.UCRReportKey, {31, 502, 102, 21});
     edUCRReportKey->raise();
 
     // Inside the breakout panel: the title panel on top, the field rows under it.

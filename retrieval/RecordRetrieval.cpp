@@ -19,8 +19,6 @@ const QString KeyLookupSQL =
 // The segment functions take a report number and an ORI that they ignore.
 const QString DummyReportNo = QStringLiteral("-DummyRptNo-");
 const QString DummyORI = QStringLiteral("BX123456789");
-// The report key the GA UCR procedures other than the family-violence one get.
-const QString FixedUCRReportKey = QStringLiteral("GA UCR ReportKey");
 
 // Closes a dataset on every way out of a call, so that a failure never
 // leaves one open with the rows of an earlier call.

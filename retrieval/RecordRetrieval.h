@@ -12,16 +12,20 @@ class TBxSQLDatabase;
 class TCustomMSDataSet;
 class TMSStoredProc;
 
+// The report key that the GA UCR incident, arrest and clearance always send;
+// the family-violence incident's own report key starts as the same text.
+inline const QString FixedUCRReportKey = QStringLiteral("GA UCR ReportKey");
+
 // What the user chose for one retrieval: the segment type (an index of
 // SegmentTypes.h, -1 for none), the key, the test switch and the inputs that
-// only the family-violence incident uses.
+// only the family-violence incident uses, with the values they start with.
 struct TRetrievalRequest {
     int SegmentType = -1;
     QString RecordKey;
     bool TestFormat = false;
-    QString UCRReportKey;
-    QString ReportingYYMM;
-    QString Agency;
+    QString UCRReportKey = FixedUCRReportKey;
+    QString ReportingYYMM = QStringLiteral("1201");
+    QString Agency = QStringLiteral("QH46082");
     bool ZeroReport = false;
 };
 

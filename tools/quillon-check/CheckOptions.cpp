@@ -1,7 +1,10 @@
 #include "CheckOptions.h"
 
+#include <map>
+
 const char* const UsageText =
     R"(Usage: quillon-check [--json] [--only-mismatches] FILE...
+       quillon-check [--json] [--only-mismatches] --fetch SEGMENT KEY [FETCH OPTION...]
 
 Checks every record line of each FILE against the layout its segment type
 names, and reports the records whose length is not what the layout expects.
@@ -14,20 +17,59 @@ FILE "-" reads standard input.
   --only-mismatches  leave out the records that match
   --help             show this text
 
+--fetch checks the records of one report as the window's Execute fetches them
+from the records database, found through the site settings file as the window
+finds it. SEGMENT is an item of the window's segment combo ("Offense",
+"GA FV Incident", ...) or its index, 0 to 10; KEY is the report number. The
+report is named "SEGMENT KEY" where a file name would stand.
+
+  --test-format           ask for the test format
+  --ucr-report-key TEXT   for GA FV Incident: the UCR report key
+  --reporting-yymm TEXT   for GA FV Incident: the reporting year and month
+  --agency TEXT           for GA FV Incident: the agency ID
+  --zero-report           for GA FV Incident: create a zero report
+
 Without --json each file gets one line per record that does not match (its
 line number, segment title, expected and actual length and the fields whose
 length is wrong) and a summary.
 
 Exit status: 0 when every record matches, 1 when any record does not match or
-names no known segment, 2 when a file cannot be read, the output cannot be
-written or the arguments are wrong.
+names no known segment, 2 when a file cannot be read, the records database
+refuses or cannot be reached, the output cannot be written or the arguments
+are wrong.
 )";
+
+namespace {
+
+// The family-violence inputs, each an option with a value.
+const std::map<QString, std::optional<QString> TFetchOptions::*> FetchInputs = {
+    {QStringLiteral("--ucr-report-key"), &TFetchOptions::UCRReportKey},
+    {QStringLiteral("--reporting-yymm"), &TFetchOptions::ReportingYYMM},
+    {QStringLiteral("--agency"), &TFetchOptions::Agency},
+};
+
+} // namespace
 
 TParsedArguments ParseArguments(const QStringList& Arguments) {
     TParsedArguments parsed;
     TCheckOptions& options = parsed.Options;
+    TFetchOptions& fetch = options.FetchOptions;
     bool optionsEnded = false;
-    for (const QString& argument : Arguments) {
+    for (qsizetype i = 0; i < Arguments.size(); ++i) {
+        const QString& argument = Arguments[i];
+        // The values an option takes, or an error when they are missing.
+        const auto take = [&](qsizetype ACount, std::initializer_list<QString*> AInto) {
+            if (i + ACount >= Arguments.size()) {
+                parsed.Error =
+                    QStringLiteral("option '%1' needs %2")
+                        .arg(argument, ACount == 1 ? QStringLiteral("a value")
+                                                   : QStringLiteral("%1 values").arg(ACount));
+                return false;
+            }
+            for (QString* into : AInto)
+                *into = Arguments[++i];
+            return true;
+        };
         if (optionsEnded || argument == u"-" || !argument.startsWith(u'-')) {
             options.Files << argument;
         } else if (argument == u"--") {
@@ -38,12 +80,27 @@ TParsedArguments ParseArguments(const QStringList& Arguments) {
             options.OnlyMismatches = true;
         } else if (argument == u"--help" || argument == u"-h") {
             options.Help = true;
+        } else if (argument == u"--fetch") {
+            options.Fetch = true;
+            if (!take(2, {&fetch.Segment, &fetch.Key}))
+                return parsed;
+        } else if (argument == u"--test-format") {
+            fetch.TestFormat = true;
+        } else if (argument == u"--zero-report") {
+            fetch.ZeroReport = true;
+        } else if (const auto input = FetchInputs.find(argument); input != FetchInputs.end()) {
+            QString value;
+            if (!take(1, {&value}))
+                return parsed;
+            fetch.*(input->second) = value;
         } else {
             parsed.Error = QStringLiteral("unknown option '%1'").arg(argument);
             return parsed;
         }
     }
-    if (options.Files.isEmpty() && !options.Help)
+    if (options.Fetch && !options.Files.isEmpty())
+        parsed.Error = QStringLiteral("--fetch checks a report, not files");
+    else if (options.Files.isEmpty() && !options.Fetch && !options.Help)
         parsed.Error = QStringLiteral("no file given");
     return parsed;
 }

@@ -2,13 +2,30 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+// A report to fetch from the records database instead of files: the segment
+// type as the window's combo names it (its item text or index), the key, and
+// the inputs the window has beside them; those not given keep the window's
+// start values.
+struct TFetchOptions {
+    QString Segment;
+    QString Key;
+    bool TestFormat = false;
+    std::optional<QString> UCRReportKey;
+    std::optional<QString> ReportingYYMM;
+    std::optional<QString> Agency;
+    bool ZeroReport = false;
+};
 
 // What the command line asked for.
 struct TCheckOptions {
     bool Json = false;
     bool OnlyMismatches = false;
     bool Help = false;
-    QStringList Files; // "-" is standard input
+    QStringList Files;  // "-" is standard input
+    bool Fetch = false; // check the report of FetchOptions instead of files
+    TFetchOptions FetchOptions;
 };
 
 struct TParsedArguments {

@@ -10,3 +10,8 @@
 // early, the report hears of it before the error goes on.
 bool CheckRecords(TTextFileReader& Reader, const QString& FileName,
                   const TSegmentMatrices& Matrices, TRecordReport& Report);
+
+// The same for the record lines of a text held whole (records a database
+// returned), reported under Name.
+bool CheckRecordText(QStringView Text, const QString& Name, const TSegmentMatrices& Matrices,
+                     TRecordReport& Report);

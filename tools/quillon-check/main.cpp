@@ -1,7 +1,9 @@
-// quillon-check: checks whole files of submission records from a terminal or
-// a script, with the same breakout the window shows.
+// quillon-check: checks whole files of submission records, or a report
+// fetched from the records database, from a terminal or a script, with the
+// same breakout the window shows.
 
 #include "CheckOptions.h"
+#include "FetchRecords.h"
 #include "FileCheck.h"
 #include "JsonLinesReport.h"
 #include "SummaryReport.h"
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 #include <unistd.h>
@@ -35,29 +38,57 @@ std::unique_ptr<TTextFileReader> OpenInput(const QString& FileName) {
     return std::make_unique<TTextFileReader>(FileName);
 }
 
-QString CannotCheck(const QString& FileName, const QString& Reason) {
-    return QStringLiteral("Cannot check file \"%1\". %2").arg(FileName, Reason);
+QString CannotCheck(const QString& Subject, const QString& Reason) {
+    return QStringLiteral("Cannot check %1. %2").arg(Subject, Reason);
 }
 
-// Checks one file; a failure to read it is reported, and the other files are
-// still checked. A failure to write ends the whole run (EWriteError).
-TExitStatus CheckFile(const QString& FileName, TRecordReport& Report, TOutputBuffer& Out) {
+// Runs one check, which returns whether every record matched. A failure to
+// read the records is reported, and the run goes on. A failure to write ends
+// the whole run (EWriteError).
+TExitStatus RunCheck(const std::function<bool()>& Check, const QString& Subject,
+                     TOutputBuffer& Out) {
     QString failure;
     try {
-        const auto reader = OpenInput(FileName);
-        return CheckRecords(*reader, FileName, SharedMatrices(), Report) ? AllMatch : SomeMismatch;
+        return Check() ? AllMatch : SomeMismatch;
     } catch (const EWriteError&) {
         throw;
     } catch (const Exception& e) {
         failure = e.Message();
     } catch (const std::bad_alloc&) {
-        failure = CannotCheck(FileName, QStringLiteral("Out of memory."));
+        failure = CannotCheck(Subject, QStringLiteral("Out of memory."));
     } catch (const std::exception& e) {
-        failure = CannotCheck(FileName, QString::fromLocal8Bit(e.what()));
+        failure = CannotCheck(Subject, QString::fromLocal8Bit(e.what()));
     }
     Out.Flush(); // the report's lines come before the complaint
     Complain(failure);
     return Trouble;
+}
+
+TExitStatus CheckFile(const QString& FileName, TRecordReport& Report, TOutputBuffer& Out) {
+    return RunCheck(
+        [&] {
+            const auto reader = OpenInput(FileName);
+            return CheckRecords(*reader, FileName, SharedMatrices(), Report);
+        },
+        QStringLiteral("file \"%1\"").arg(FileName), Out);
+}
+
+// The report's records; an error names the report it was met for.
+QString FetchReport(const TFetchOptions& Options, const QString& Name) {
+    try {
+        return FetchRecordText(Options);
+    } catch (const Exception& e) {
+        throw Exception(CannotCheck(Name, e.Message()));
+    }
+}
+
+// Fetches the report from the records database and checks it like a file; a
+// refusal of the database is reported like a file that cannot be read.
+TExitStatus CheckFetched(const TFetchOptions& Options, TRecordReport& Report, TOutputBuffer& Out) {
+    const QString name = FetchedReportName(Options);
+    return RunCheck(
+        [&] { return CheckRecordText(FetchReport(Options, name), name, SharedMatrices(), Report); },
+        name, Out);
 }
 
 int Run(const QStringList& Arguments) {
@@ -81,6 +112,8 @@ int Run(const QStringList& Arguments) {
         report = std::make_unique<TSummaryReport>(out, colour);
 
     TExitStatus status = AllMatch;
+    if (parsed.Options.Fetch)
+        status = CheckFetched(parsed.Options.FetchOptions, *report, out);
     for (const QString& fileName : parsed.Options.Files)
         status = std::max(status, CheckFile(fileName, *report, out));
     out.Flush();
