@@ -83,6 +83,14 @@ void TBxCustomMSQuery::InternalEdit() {
 }
 
 void TBxCustomMSQuery::InternalDelete() {
+    // Deleting the record this query edits: it holds the record's lock
+    // already, and taking it again would meet that very lock. A failed
+    // delete leaves the lock to the edit, which goes on.
+    if (State() == TDataSetState::dsEdit && !FLockTableName.isEmpty()) {
+        TMSQuery::InternalDelete();
+        ReleaseLock();
+        return;
+    }
     AcquireLock();
     try {
         TMSQuery::InternalDelete();

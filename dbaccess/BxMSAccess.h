@@ -24,8 +24,9 @@ public:
 // A query that locks the record it edits or deletes (see BxRecordLocks.h):
 // the lock is taken before an edit or delete reaches the dataset and given
 // back when the edit is posted or cancelled, the delete is done or the query
-// closes. A failed post keeps it until the edit is cancelled. The record is
-// re-read from the server before each edit.
+// closes. A failed post keeps it until the edit is cancelled; a delete during
+// an edit runs under the edit's lock. The record is re-read from the server
+// before each edit.
 class TBxCustomMSQuery : public TMSQuery {
 public:
     explicit TBxCustomMSQuery(TComponent* AOwner);

@@ -114,6 +114,39 @@ TEST_F(RecordLock, PostCancelCloseAndDeleteGiveTheLockBack) {
     EXPECT_EQ(SiteRows(LockSite(), "SELECT * FROM RMS.Offense WHERE UniqueKey = 'D1'").size(), 0);
 }
 
+// A delete during an edit runs under the lock the edit already holds: taking
+// it again would meet the query's own lock, refuse the delete and lose track
+// of the lock, which then outlived the edit.
+TEST_F(RecordLock, DeletingTheRecordBeingEditedRunsUnderTheEditsLock) {
+    const QString lock = "[tempdb].[dbo].[##LOCK-RMS.Offense.D2]";
+    FDatabase->ExecSQL("INSERT INTO dbo.Offense (UniqueKey, EditCount) VALUES ('D2', 0)", {});
+    auto query = OpenOffense(*FDatabase, "D2");
+    query->Edit();
+    query->FieldByName(u"Notes").SetAsString("never posted");
+    size_t mark = EventMark(LockSite());
+    query->Delete();
+    QStringList sent = StatementTexts(mark);
+    ASSERT_EQ(sent.size(), 2) << sent.join('\n').toStdString();
+    EXPECT_TRUE(sent[0].startsWith("DELETE FROM [dbo].[Offense] WHERE [UniqueKey] = "));
+    EXPECT_EQ(sent[1], "DROP TABLE " + lock);
+    EXPECT_EQ(query->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(query->LockTableName(), "");
+    EXPECT_EQ(LockTables(LockSite()), QStringList());
+    EXPECT_EQ(SiteRows(LockSite(), "SELECT * FROM RMS.Offense WHERE UniqueKey = 'D2'").size(), 0);
+
+    // A delete that fails leaves the lock to the edit, which goes on.
+    FDatabase->ExecSQL("INSERT INTO dbo.Offense (UniqueKey, EditCount) VALUES ('D3', 0)", {});
+    query = OpenOffense(*FDatabase, "D3");
+    query->Edit();
+    SiteRows(LockSite(), "DELETE FROM RMS.Offense WHERE UniqueKey = 'D3'");
+    EXPECT_NE(DatabaseErrorOf([&] { query->Delete(); }), "");
+    EXPECT_EQ(query->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(query->LockTableName(), "[tempdb].[dbo].[##LOCK-RMS.Offense.D3]");
+    EXPECT_EQ(LockTables(LockSite()), QStringList{"##LOCK-RMS.Offense.D3"});
+    query->Cancel();
+    EXPECT_EQ(LockTables(LockSite()), QStringList());
+}
+
 TEST_F(RecordLock, ASecondConnectionIsRefusedWithTheHoldersDetails) {
     auto holder = OpenOffense(*FDatabase, "12345");
     holder->Edit();
