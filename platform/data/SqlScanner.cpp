@@ -8,6 +8,26 @@ bool IsNameChar(QChar AChar) {
     return AChar.isLetterOrNumber() || AChar == u'_';
 }
 
+// A word of the statement as the server reads it: "@" starts a variable and
+// "#" a temporary table, so neither "@From" nor "#from" is the keyword.
+bool IsWordChar(QChar AChar) {
+    return IsNameChar(AChar) || AChar == u'@' || AChar == u'#' || AChar == u'$';
+}
+
+// When APos starts "::" (a scope, as in "SCHEMA::dbo") or a parameter
+// (":Name"), the position after it; otherwise APos.
+qsizetype SkipColonForm(QStringView AText, qsizetype APos) {
+    const qsizetype size = AText.size();
+    if (AText[APos] != u':' || APos + 1 >= size)
+        return APos;
+    if (AText[APos + 1] == u':')
+        return APos + 2;
+    qsizetype end = APos + 1;
+    while (end < size && IsNameChar(AText[end]))
+        ++end;
+    return end == APos + 1 ? APos : end;
+}
+
 // When APos starts a quoted text, a bracketed name or a comment, the position
 // after its end (the text's end when it is not closed); otherwise APos.
 qsizetype SkipQuotedOrComment(QStringView AText, qsizetype APos) {
@@ -97,23 +117,18 @@ TParsedSQL ParseSQLParams(const QString& ASQL) {
             i = skipped;
             continue;
         }
-        const QChar c = ASQL[i];
-        if (c == u':' && i + 1 < size && ASQL[i + 1] == u':') {
+        const qsizetype afterColon = SkipColonForm(ASQL, i);
+        if (afterColon == i) {
+            out.append(ASQL[i]);
+            ++i;
+        } else if (ASQL[i + 1] == u':') {
             out.append(QStringLiteral("::"));
-            i += 2;
-            continue;
-        }
-        if (c == u':' && i + 1 < size && IsNameChar(ASQL[i + 1])) {
-            qsizetype end = i + 1;
-            while (end < size && IsNameChar(ASQL[end]))
-                ++end;
-            parsed.MarkerNames.append(ASQL.mid(i + 1, end - i - 1));
+            i = afterColon;
+        } else {
+            parsed.MarkerNames.append(ASQL.mid(i + 1, afterColon - i - 1));
             out.append(u'?');
-            i = end;
-            continue;
+            i = afterColon;
         }
-        out.append(c);
-        ++i;
     }
     static const QRegularExpression returnSlot(QStringLiteral("^\\s*\\{\\s*\\?\\s*=\\s*call\\b"),
                                                QRegularExpression::CaseInsensitiveOption);
@@ -131,18 +146,23 @@ QStringList FindFromTableName(const QString& ASQL) {
             i = skipped;
             continue;
         }
+        const qsizetype afterColon = SkipColonForm(ASQL, i);
+        if (afterColon != i) {
+            i = afterColon;
+            continue;
+        }
         const QChar c = ASQL[i];
         if (c == u'(' || c == u')') {
             depth += c == u'(' ? 1 : -1;
             ++i;
             continue;
         }
-        if (!IsNameChar(c)) {
+        if (!IsWordChar(c)) {
             ++i;
             continue;
         }
         qsizetype end = i;
-        while (end < size && IsNameChar(ASQL[end]))
+        while (end < size && IsWordChar(ASQL[end]))
             ++end;
         const bool isFrom =
             depth == 0 && QStringView(ASQL)

@@ -76,4 +76,11 @@ TEST(FromTable, IsTheLastPartOfTheFirstTopLevelName) {
     EXPECT_EQ(FindFromTable("SELECT 1"), "");
 }
 
+TEST(FromTable, IsNeverAParameterOrAVariableNamedFrom) {
+    EXPECT_EQ(FindFromTable("SELECT :From AS StartDate FROM Offense"), "Offense");
+    EXPECT_EQ(FindFromTable("SELECT @From = MIN(ReportDate) FROM Offense"), "Offense");
+    EXPECT_EQ(FindFromTable("SELECT #from.a FROM #from"), "#from");
+    EXPECT_EQ(FindFromTable("GRANT SELECT ON SCHEMA::dbo TO x; SELECT * FROM t"), "t");
+}
+
 } // namespace
