@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -284,9 +285,29 @@ QString OdbcServer(const QString& ADataSource) {
         if (!ok || port < 1 || port > 65535)
             Fail(QStringLiteral("The port in the data source '%1' is not a number from 1 to 65535")
                      .arg(ADataSource));
-        return QStringLiteral("Server=%1;Port=%2").arg(OdbcValue(host)).arg(port);
+        // One arg() call: a "%" in the host must stay as written.
+        return QStringLiteral("Server=%1;Port=%2").arg(OdbcValue(host), QString::number(port));
     }
     return QStringLiteral("Server=") + OdbcValue(host + tail);
+}
+
+// The driver manager reads the connection string up to its first NUL: a NUL
+// in a value would cut off every item after it, the password among them.
+void RefuseNul(const TConnectionSettings& ASettings) {
+    const std::pair<const char*, const QString&> values[] = {
+        {"Data Source", ASettings.Server},
+        {"Initial Catalog", ASettings.Database},
+        {"User ID", ASettings.Username},
+        {"Password", ASettings.Password},
+        {"Application Name", ASettings.ApplicationName},
+        {"Workstation ID", ASettings.WorkstationID},
+        {"Driver", ASettings.Driver},
+    };
+    for (const auto& [name, value] : values)
+        if (value.contains(QChar(u'\0')))
+            Fail(QStringLiteral("The %1 in the connection string holds a NUL character, which the "
+                                "ODBC driver cannot take")
+                     .arg(QLatin1StringView(name)));
 }
 
 } // namespace
@@ -363,6 +384,7 @@ QString OdbcConnectString(const TConnectionSettings& ASettings) {
                                    ASettings.NativeClientVersion)));
     if (ASettings.Server.trimmed().isEmpty())
         Fail(QStringLiteral("No server is named: the connection string has no Data Source"));
+    RefuseNul(ASettings);
     QStringList items;
     items.append(QStringLiteral("DRIVER=") + OdbcValue(ASettings.Driver.isEmpty()
                                                            ? QStringLiteral("FreeTDS")

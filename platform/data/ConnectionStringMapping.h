@@ -20,8 +20,8 @@ TConnectionSettings ParseOleDbConnectString(const QString& AText);
 QString ComposeOleDbConnectString(const TConnectionSettings& ASettings);
 
 // The ODBC connection string for ASettings. Raises EDatabaseError when no
-// server is named, the server's port is not a number, or the provider cannot
-// reach a server.
+// server is named, the server's port is not a number, the provider cannot
+// reach a server, or a value holds a NUL character.
 QString OdbcConnectString(const TConnectionSettings& ASettings);
 
 // The text of a Provider key for a provider and its versions.

@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "Provider=MSOLEDBSQL;Persist Security Info=False;Auto Translate=True;"
                      "Packet Size=4096;Data Source=db;Mystery=1",
                      "DRIVER={FreeTDS};Server={db};Timeout=15"},
+        // The zone of a link-local address has a "%" the port must not be mistaken for.
+        TMappingCase{"PercentInHost", "Data Source=fe80::1%2,1433",
+                     "DRIVER={FreeTDS};Server={fe80::1%2};Port=1433;Timeout=15"},
         TMappingCase{"DriverPassesThrough", "Driver={ODBC Driver 18 for SQL Server};Server=db",
                      "DRIVER={ODBC Driver 18 for SQL Server};Server={db};Timeout=15"}),
     [](const testing::TestParamInfo<TMappingCase>& I) { return I.param.Name; });
@@ -124,7 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "nor False"},
         TBadCase{"BadPort", "Data Source=db,70000;Password=Secret-7",
                  "The port in the data source 'db,70000' is not a number from 1 to 65535"},
-        TBadCase{"NoHost", "Data Source=\\INST", "The data source '\\INST' names no server"}),
+        TBadCase{"NoHost", "Data Source=\\INST", "The data source '\\INST' names no server"},
+        // The driver takes the text up to its first NUL: the rest, the
+        // password with it, would be lost.
+        TBadCase{"NulInValue",
+                 QStringLiteral("Data Source=db;Initial Catalog=R\0MS;Password=Secret-7"),
+                 "The Initial Catalog in the connection string holds a NUL character, which the "
+                 "ODBC driver cannot take"}),
     [](const testing::TestParamInfo<TBadCase>& I) { return I.param.Name; });
 
 } // namespace
