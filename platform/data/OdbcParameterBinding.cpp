@@ -3,6 +3,8 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/OdbcDiagnostics.h"
 
+#include <limits>
+
 namespace {
 
 // Up to this length a text is declared NVARCHAR(n); longer ones NVARCHAR(MAX).
@@ -124,12 +126,20 @@ void TParameterBinding::PrepareScalar(TFieldType AType, const Variant& AValue) {
         FColumnSize = 1;
         FScalar = static_cast<unsigned char>(!isNull && AValue.AsBoolean() ? 1 : 0);
         break;
-    case TFieldType::ftSmallint:
+    case TFieldType::ftSmallint: {
+        const int value = isNull ? 0 : AValue.AsInteger();
+        // Cast to 16 bits, a larger number would reach the server as another one.
+        if (value < std::numeric_limits<SQLSMALLINT>::min() ||
+            value > std::numeric_limits<SQLSMALLINT>::max())
+            throw EDatabaseError(QStringLiteral("The value %1 of parameter %2 is outside the "
+                                                "range of its type Smallint")
+                                     .arg(QString::number(value), FName));
         FCType = SQL_C_SSHORT;
         FSqlType = SQL_SMALLINT;
         FColumnSize = 5;
-        FScalar = SQLSMALLINT(isNull ? 0 : AValue.AsInteger());
+        FScalar = SQLSMALLINT(value);
         break;
+    }
     case TFieldType::ftInteger:
         FCType = SQL_C_SLONG;
         FSqlType = SQL_INTEGER;

@@ -65,6 +65,20 @@ TEST_F(Query, NullAndUnassignedParametersTravelAsNull) {
     EXPECT_EQ(FQuery.FieldByName(u"A").AsString(), "");
 }
 
+// A value beyond its parameter's declared type is refused, never wrapped.
+TEST_F(Query, ASmallintParameterRefusesAValueBeyondItsRange) {
+    FQuery.SetSQL("SELECT :V AS V");
+    TParam& param = FQuery.ParamByName(u"V");
+    param.SetDataType(TFieldType::ftSmallint);
+    param.SetAsInteger(-32768);
+    FQuery.Open();
+    EXPECT_EQ(FQuery.FieldByName(u"V").AsInteger(), -32768);
+    FQuery.Close();
+    param.SetAsInteger(70000);
+    EXPECT_EQ(DatabaseErrorOf([&] { FQuery.Open(); }),
+              "The value 70000 of parameter V is outside the range of its type Smallint");
+}
+
 TEST_F(Query, ReadsColumnsByNameRowByRowWithNulls) {
     FQuery.SetSQL(
         "SELECT UniqueKey, BadgeNo, Name, Active, Hired FROM dbo.Officer ORDER BY UniqueKey");
