@@ -1,12 +1,18 @@
 // Draws the main window offscreen and writes it to a PNG: for checking the
 // layout by eye and for the screenshots in the README.
 //
-//   quillon-screenshot [--file PATH] [--row N] [--segment INDEX] [--size WxH] --out PNG
+//   quillon-screenshot [--file PATH] [--segment INDEX] [--key KEY] [--execute] [--row N]
+//                      [--size WxH] --out PNG
 //
-// --file opens PATH through File > Open; --row selects that row of the record
-// list as a click would; --segment picks an item of the segment combo as the
-// user would; --size resizes the window's client area first. An error ends
-// the tool with its message on standard error and the exit status 1.
+// --file opens PATH through File > Open; --segment picks an item of the
+// segment combo as the user would; --key types KEY into the key edit;
+// --execute clicks Execute, fetching records from the records database;
+// --row selects that row of the record list as a click would; --size resizes
+// the window's client area first. The window is created as the program
+// creates it, so the site settings file must be found (beside a Brixholt.App
+// folder in the tool's path, or in Brixholt.Cfg below the working folder).
+// An error ends the tool with its message on standard error and the exit
+// status 1.
 
 #include "MessageGrid.h"
 #include "OpenDialog.h"
@@ -17,7 +23,9 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +42,8 @@ public:
 
 struct TOptions {
     QString File;
+    QString Key;
+    bool Execute = false;
     int Row = 0;
     int Segment = -2;
     QSize Size;
@@ -41,8 +51,8 @@ struct TOptions {
 };
 
 [[noreturn]] void Usage() {
-    std::fprintf(stderr, "usage: quillon-screenshot [--file PATH] [--row N] [--segment INDEX] "
-                         "[--size WxH] --out PNG\n");
+    std::fprintf(stderr, "usage: quillon-screenshot [--file PATH] [--segment INDEX] [--key KEY] "
+                         "[--execute] [--row N] [--size WxH] --out PNG\n");
     std::exit(2);
 }
 
@@ -50,11 +60,17 @@ TOptions ParseOptions(const QStringList& Args) {
     TOptions options;
     for (qsizetype i = 1; i < Args.size(); ++i) {
         const QString& arg = Args[i];
+        if (arg == u"--execute") {
+            options.Execute = true;
+            continue;
+        }
         if (i + 1 >= Args.size())
             Usage();
         const QString value = Args[++i];
         if (arg == u"--file") {
             options.File = QFileInfo(value).absoluteFilePath();
+        } else if (arg == u"--key") {
+            options.Key = value;
         } else if (arg == u"--row") {
             options.Row = value.toInt();
         } else if (arg == u"--segment") {
@@ -98,6 +114,12 @@ int TakeScreenshot(const TOptions& Options, const std::optional<QString>& Failur
     if (Options.Segment >= -1) {
         window.cbSegment->setCurrentIndex(Options.Segment);
         emit window.cbSegment->activated(Options.Segment);
+    }
+    if (!Options.Key.isNull())
+        window.edRecordKey->setText(Options.Key);
+    if (Options.Execute) {
+        window.btnExecute->click();
+        check();
     }
     if (Options.Row > 0 && Options.Row < window.grdMessage->RowCount())
         window.grdMessage->setCurrentIndex(window.grdMessage->Model()->index(Options.Row - 1, 0));
