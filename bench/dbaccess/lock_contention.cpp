@@ -13,6 +13,7 @@
 #include "BxMSAccess.h"
 #include "BxSQLDatabase.h"
 #include "SiteServer.h"
+#include "StatementLog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -90,12 +91,7 @@ QJsonArray Rows(TSiteServer& ASite, const QString& ASqliteText) {
 }
 
 int LockStatementsSince(const TSiteServer& ASite, size_t AMark) {
-    const std::vector<QJsonObject> events = ASite.Events();
-    int count = 0;
-    for (size_t i = AMark; i < events.size(); ++i)
-        if (events[i].value(QStringLiteral("sql")).toString().contains(QStringLiteral("##LOCK-")))
-            ++count;
-    return count;
+    return int(StatementTextsSince(ASite, AMark).filter(QStringLiteral("##LOCK-")).size());
 }
 
 bool RunContention(TSiteServer& ASite, const TOptions& AOptions) {
@@ -159,10 +155,10 @@ bool MeasureOneLock(TSiteServer& ASite, const TOptions& AOptions) {
     database.SetConnectString(ASite.ConnectString(QStringLiteral("RMS")));
     auto query = OpenRecords(database);
     QString lockName;
-    size_t mark = ASite.Events().size();
+    size_t mark = EventMark(ASite);
     AcquireRecordLock(*query, lockName, true);
     const int taking = LockStatementsSince(ASite, mark);
-    mark = ASite.Events().size();
+    mark = EventMark(ASite);
     ReleaseRecordLock(*query, lockName, true);
     const int giving = LockStatementsSince(ASite, mark);
 

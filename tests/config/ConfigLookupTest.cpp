@@ -1,10 +1,9 @@
 #include "BxConfigInfo.h"
 #include "FakeMachine.h"
 #include "SiteServer.h"
+#include "StatementLog.h"
 #include "platform/data/DatabaseError.h"
 
-#include <QJsonObject>
-#include <clocale>
 #include <memory>
 
 namespace {
@@ -16,8 +15,6 @@ const char* const SettingsFile = "D:\\Apps\\Brixholt.Cfg\\Brixholt.ini";
 class ConfigLookup : public FakeMachine {
 protected:
     static void SetUpTestSuite() {
-        // No QApplication here: the ODBC driver converts text by the C locale.
-        std::setlocale(LC_ALL, "");
         Site = std::make_unique<TSiteServer>(QStringLiteral("general.json"));
     }
     static void TearDownTestSuite() { Site.reset(); }
@@ -40,16 +37,8 @@ protected:
                                         AConnectString.toUtf8() + "\n");
     }
     // The statements the server received from here on.
-    size_t Mark() const { return Site->Events().size(); }
-    QStringList StatementsSince(size_t AMark) const {
-        QStringList statements;
-        const auto events = Site->Events();
-        for (size_t i = AMark; i < events.size(); ++i)
-            if (const QString kind = events[i][u"event"].toString();
-                kind == u"batch" || kind == u"rpc")
-                statements << events[i][u"sql"].toString();
-        return statements;
-    }
+    static size_t Mark() { return EventMark(*Site); }
+    static QStringList StatementsSince(size_t AMark) { return StatementTextsSince(*Site, AMark); }
 
     static inline std::unique_ptr<TSiteServer> Site;
 };

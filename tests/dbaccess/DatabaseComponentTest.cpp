@@ -1,7 +1,6 @@
 #include "BrixholtCfg.h"
 #include "DbAccessClasses.h"
 #include "LockTestSupport.h"
-#include "SiteTestSupport.h"
 
 #include "platform/components/StoredDescription.h"
 #include "platform/os/FakeOsServices.h"
@@ -120,19 +119,18 @@ TEST_F(DatabaseComponent, EveryConnectFetchesTheConnectionStringAgain) {
     database.Connect();
     EXPECT_EQ(Info().Asked, QStringList({"RMS", "RMS"}));
     QStringList databases;
-    for (size_t i = mark; i < LockSite().Events().size(); ++i)
-        if (LockSite().Events()[i].value("event") == "login")
-            databases.append(LockSite().Events()[i].value("database").toString());
+    for (const QJsonObject& login : EventsSince(LockSite(), mark, "login"))
+        databases.append(login.value("database").toString());
     EXPECT_EQ(databases, QStringList({"RMS", "Offense"}));
     database.Disconnect();
 
     // A failed lookup ends the connect before the server is asked.
     Info().Fails = true;
     ASSERT_TRUE(LockSite().WaitForSessions(0));
-    const size_t before = LockSite().Events().size();
+    const size_t before = EventMark(LockSite());
     EXPECT_THROW(database.Connect(), Exception);
     EXPECT_FALSE(database.Connected());
-    EXPECT_EQ(LockSite().Events().size(), before);
+    EXPECT_EQ(EventMark(LockSite()), before);
 }
 
 TEST_F(DatabaseComponent, ADestroyedConfigurationInfoIsUnlinked) {

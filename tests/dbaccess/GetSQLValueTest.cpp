@@ -1,5 +1,4 @@
 #include "LockTestSupport.h"
-#include "SiteTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,18 +2,16 @@
 
 #include "BxMSAccess.h"
 #include "BxSQLDatabase.h"
+#include "DatabaseErrors.h"
+#include "QtPrinters.h"
 #include "SiteServer.h"
+#include "StatementLog.h"
 
 #include "platform/os/OsServices.h"
 
 #include <QJsonArray>
 #include <QStringList>
 #include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& AText, std::ostream* AOut) {
-    *AOut << '"' << AText.toStdString() << '"';
-}
 
 // One stand-in with the lock fixture (fixtures/locks.json) for the whole
 // test program.

@@ -1,6 +1,5 @@
 #include "DbAccessClasses.h"
 #include "LockTestSupport.h"
-#include "SiteTestSupport.h"
 
 #include "platform/components/StoredDescription.h"
 

@@ -1,5 +1,4 @@
 #include "LockTestSupport.h"
-#include "SiteTestSupport.h"
 
 #include "platform/data/DatabaseError.h"
 
@@ -20,11 +19,8 @@ protected:
         EXPECT_EQ(LockTables(LockSite()), QStringList()) << "a lock outlived its session";
     }
 
-    QStringList StatementTexts(size_t AMark) const {
-        QStringList texts;
-        for (const QJsonObject& statement : StatementsSince(LockSite(), AMark))
-            texts.append(statement.value("sql").toString());
-        return texts;
+    static QStringList StatementTexts(size_t AMark) {
+        return StatementTextsSince(LockSite(), AMark);
     }
 
     TNamedOs Os;

@@ -28,13 +28,20 @@ struct TRoundTrip {
 
 class ParameterRoundTrip : public Query, public testing::WithParamInterface<TRoundTrip> {};
 
+void PrintTo(const TRoundTrip& ACase, std::ostream* AOut) {
+    *AOut << ACase.Name;
+}
+
 TEST_P(ParameterRoundTrip, ComesBackAsSent) {
     const TRoundTrip& c = GetParam();
-    FConnection->ExecSQL("CREATE TABLE ##ParamRoundTrip (T NVARCHAR(MAX), I INT, L BIGINT, "
-                         "B BIT, D DATETIME2, F FLOAT)");
-    FConnection->ExecSQL(
-        QStringLiteral("INSERT INTO ##ParamRoundTrip (%1) VALUES (:V)").arg(c.Column), {c.Value});
-    FQuery.SetSQL(QStringLiteral("SELECT %1 FROM ##ParamRoundTrip").arg(c.Column));
+    // A table of the case's own: the server drops the previous case's table
+    // only some time after its session has ended.
+    const QString table = QStringLiteral("##ParamRoundTrip%1").arg(c.Name);
+    FConnection->ExecSQL("CREATE TABLE " + table +
+                         " (T NVARCHAR(MAX), I INT, L BIGINT, B BIT, D DATETIME2, F FLOAT)");
+    FConnection->ExecSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (:V)").arg(table, c.Column),
+                         {c.Value});
+    FQuery.SetSQL(QStringLiteral("SELECT %1 FROM %2").arg(c.Column, table));
     FQuery.Open();
     ASSERT_EQ(FQuery.RecordCount(), 1);
     EXPECT_EQ(FQuery.FieldByName(QString::fromLatin1(c.Column)).Value(), c.Value);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/data/Variant.h"
+
+#include <QString>
+#include <functional>
+#include <ostream>
+
+// Lets GoogleTest show a Variant's kind and value.
+inline void PrintTo(const Variant& AValue, std::ostream* AOut) {
+    *AOut << Variant::TypeName(AValue.VarType()).toStdString();
+    if (!AValue.IsClear())
+        *AOut << " " << AValue.AsString().toStdString();
+}
+
+// The message of the EDatabaseError that AAction raises; fails the test and
+// returns "" when it raises none.
+QString DatabaseErrorOf(const std::function<void()>& AAction);
