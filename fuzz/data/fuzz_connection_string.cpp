@@ -11,6 +11,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,9 +24,12 @@ void Check(bool ACondition) {
         std::abort();
 }
 
-// A value long enough, and found nowhere else, can be looked for in messages.
+// A value can be looked for in messages when it is long enough and found
+// nowhere else; a character beyond ASCII keeps it out of the fixed wording.
 bool Distinctive(const QString& AValue, const QString& AElsewhere) {
-    return AValue.size() >= 4 && !AElsewhere.contains(AValue);
+    const bool beyondAscii =
+        std::any_of(AValue.cbegin(), AValue.cend(), [](QChar c) { return c.unicode() > 0x7f; });
+    return AValue.size() >= 4 && beyondAscii && !AElsewhere.contains(AValue);
 }
 
 void CheckHidesPassword(const EDatabaseError& AError, const QString& APassword,
