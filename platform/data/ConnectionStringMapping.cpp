@@ -372,7 +372,10 @@ QString ComposeOleDbConnectString(const TConnectionSettings& ASettings) {
         add(QStringLiteral("Use Encryption for Data"), QStringLiteral("True"));
     add(QStringLiteral("Application Name"), ASettings.ApplicationName);
     add(QStringLiteral("Workstation ID"), ASettings.WorkstationID);
-    add(QStringLiteral("Driver"), ASettings.Driver);
+    // In braces, the form the reader takes off: it trims the value and would
+    // otherwise lose the driver's own blanks or outer braces.
+    if (!ASettings.Driver.isEmpty())
+        add(QStringLiteral("Driver"), u'{' + ASettings.Driver + u'}');
     return items.join(u';');
 }
 

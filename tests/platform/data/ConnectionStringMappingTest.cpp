@@ -82,6 +82,15 @@ TEST(ConnectionStringMapping, ComposedTextReadsBackToTheSameSettings) {
     EXPECT_EQ(ParseOleDbConnectString(ComposeOleDbConnectString(settings)), settings);
 }
 
+TEST(ConnectionStringMapping, ComposedDriverKeepsItsBracesAndBlanks) {
+    for (const QString& driver : {QStringLiteral("ODBC "), QStringLiteral("{x}"),
+                                  QStringLiteral("a;b"), QStringLiteral("FreeTDS")}) {
+        TConnectionSettings settings;
+        settings.Driver = driver;
+        EXPECT_EQ(ParseOleDbConnectString(ComposeOleDbConnectString(settings)).Driver, driver);
+    }
+}
+
 struct TBadCase {
     const char* Name;
     QString OleDb;
