@@ -119,7 +119,7 @@ QList<TOdbcItem> ExpectedItems(const TConnectionSettings& ASettings,
     return expected;
 }
 
-// The server is named once, as written in the data source (or as
+// The server is named once, as written in the data source (its host may be
 // "localhost"), with a port from 1 to 65535 when one follows.
 void CheckServerItems(const TConnectionSettings& ASettings, const QList<TOdbcItem>& AItems) {
     int servers = 0;
@@ -127,7 +127,11 @@ void CheckServerItems(const TConnectionSettings& ASettings, const QList<TOdbcIte
         if (item.Key == u"Server") {
             ++servers;
             Check(!item.Value.isEmpty());
-            Check(item.Value == u"localhost" || ASettings.Server.contains(item.Value));
+            // The host is trimmed before an instance name; each stands as written.
+            const qsizetype instance = item.Value.indexOf(u'\\');
+            const QString host = item.Value.left(instance);
+            Check(host == u"localhost" || ASettings.Server.contains(host));
+            Check(instance < 0 || ASettings.Server.contains(item.Value.mid(instance)));
         } else if (item.Key == u"Port") {
             bool ok = false;
             const int port = item.Value.toInt(&ok);
