@@ -14,7 +14,8 @@ QString QuotedLiteral(QString AText) {
 }
 
 // A connection of the lookup's own on the site database, and a read-only
-// query on it; the query goes before its connection on every path out.
+// query on it. Declared in this order, the query goes before its connection
+// on every path out.
 struct TLookupQuery {
     std::unique_ptr<TMSConnection> Connection;
     std::unique_ptr<TCustomMSDataSet> Query;
@@ -28,7 +29,6 @@ struct TLookupQuery {
         Query->SetReadOnly(true);
         Query->SetSQL(ASQL);
     }
-    ~TLookupQuery() { Query.reset(); }
 };
 
 } // namespace

@@ -7,12 +7,6 @@
 
 namespace {
 
-const QStringList& ProviderIdentifiers() {
-    static const QStringList names{QStringLiteral("prAuto"), QStringLiteral("prSQL"),
-                                   QStringLiteral("prNativeClient"), QStringLiteral("prCompact")};
-    return names;
-}
-
 // A provider text and what it sets; no native client version: the one held
 // stays when it is nc2005, else it becomes ncAuto.
 struct TProviderTextRow {
@@ -39,7 +33,7 @@ const std::vector<TProviderTextRow>& ProviderTexts() {
 }
 
 TOLEDBProvider ProviderOfIdentifier(const QString& AName) {
-    const QStringList& names = ProviderIdentifiers();
+    const QStringList& names = TMSConnectionOptions::ProviderNames();
     for (qsizetype i = 0; i < names.size(); ++i)
         if (names[i].compare(AName, Qt::CaseInsensitive) == 0)
             return TOLEDBProvider(i);
@@ -66,7 +60,7 @@ const TClassInfo& TBxSQLDatabaseOptions::StaticClassInfo() {
         {
             // Still a property by its name; stored by DefineProperties only.
             EnumProperty<T>(QStringLiteral("Provider"), &T::Provider, &T::SetProvider,
-                            ProviderIdentifiers(), TOLEDBProvider::prAuto)
+                            TMSConnectionOptions::ProviderNames(), TOLEDBProvider::prAuto)
                 .StoredWhen(Never),
             IntegerProperty<T>(QStringLiteral("DefaultLockTimeout"), &T::DefaultLockTimeout,
                                &T::SetDefaultLockTimeout, -1),
@@ -119,7 +113,7 @@ TStoredValue TBxSQLDatabaseOptions::WriteProvider() const {
     if (FLoadedProviderValueType == TProviderValueType::Text)
         return TStoredValue::Text(
             ProviderText(Provider(), CompactVersion(), NativeClientVersion()));
-    return TStoredValue::Identifier(ProviderIdentifiers().value(int(Provider())));
+    return TStoredValue::Identifier(TMSConnectionOptions::ProviderNames().value(int(Provider())));
 }
 
 bool TBxSQLDatabaseOptions::ProviderStored() const {

@@ -12,12 +12,6 @@
 
 namespace {
 
-const QStringList& ProviderNames() {
-    static const QStringList names{QStringLiteral("prAuto"), QStringLiteral("prSQL"),
-                                   QStringLiteral("prNativeClient"), QStringLiteral("prCompact")};
-    return names;
-}
-
 bool Never(const TPersistent&) {
     return false;
 }
@@ -25,6 +19,12 @@ bool Never(const TPersistent&) {
 } // namespace
 
 // --- TMSConnectionOptions ---
+
+const QStringList& TMSConnectionOptions::ProviderNames() {
+    static const QStringList names{QStringLiteral("prAuto"), QStringLiteral("prSQL"),
+                                   QStringLiteral("prNativeClient"), QStringLiteral("prCompact")};
+    return names;
+}
 
 const TClassInfo& TMSConnectionOptions::StaticClassInfo() {
     using T = TMSConnectionOptions;

@@ -6,6 +6,7 @@
 #include "platform/data/Variant.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,10 @@ public:
 
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    // The identifiers of the providers as stored descriptions name them, in
+    // the order of TOLEDBProvider.
+    static const QStringList& ProviderNames();
 
     TOLEDBProvider Provider() const;
     void SetProvider(TOLEDBProvider AValue);

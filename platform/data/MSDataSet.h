@@ -18,7 +18,8 @@ class TCustomMSDataSet;
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
-// When the dataset re-reads a record from the server.
+// When the dataset re-reads a record from the server. Only roBeforeEdit acts;
+// the other two are kept so that stored descriptions that set them load.
 enum class TRefreshOption { roAfterInsert = 0x1, roAfterUpdate = 0x2, roBeforeEdit = 0x4 };
 Q_DECLARE_FLAGS(TRefreshOptions, TRefreshOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TRefreshOptions)

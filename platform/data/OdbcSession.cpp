@@ -100,6 +100,13 @@ std::optional<T> GetScalar(SQLHSTMT AStatement, SQLUSMALLINT ANumber, SQLSMALLIN
     return value;
 }
 
+// Whether a read of a text into a buffer of ABufferBytes left none of it
+// behind. A warning alone does not say so: only the length does.
+bool ReadWhole(SQLRETURN AResult, SQLLEN AIndicator, SQLLEN ABufferBytes) {
+    return AResult == SQL_SUCCESS ||
+           (AIndicator != SQL_NO_TOTAL && AIndicator >= 0 && AIndicator < ABufferBytes - 1);
+}
+
 // A text column of any length: a small first read, then the rest at once
 // when the driver tells the length, or piece by piece when it does not.
 Variant GetText(SQLHSTMT AStatement, SQLUSMALLINT ANumber) {
@@ -112,7 +119,7 @@ Variant GetText(SQLHSTMT AStatement, SQLUSMALLINT ANumber) {
         RaiseDiagnostics(SQL_HANDLE_STMT, AStatement);
     if (indicator == SQL_NULL_DATA)
         return Variant::Null();
-    if (result == SQL_SUCCESS)
+    if (ReadWhole(result, indicator, sizeof(chunk)))
         return QString::fromUtf16(chunk, indicator / 2);
 
     QString text;
@@ -136,7 +143,7 @@ Variant GetText(SQLHSTMT AStatement, SQLUSMALLINT ANumber) {
             return text;
         if (!Succeeded(result))
             RaiseDiagnostics(SQL_HANDLE_STMT, AStatement);
-        if (result == SQL_SUCCESS) {
+        if (ReadWhole(result, indicator, sizeof(chunk))) {
             text.append(reinterpret_cast<const QChar*>(chunk), indicator / 2);
             return text;
         }
@@ -237,10 +244,13 @@ TOdbcExecution TOdbcSession::Execute(const QString& AStatement,
                                      std::vector<TOdbcParameter>& AParams) {
     if (!FImpl->Connection)
         throw EDatabaseError(QStringLiteral("The database session is not connected"));
+    // The buffers outlive the statement: the driver may write output values
+    // into them until the statement is freed, also when an error ends the
+    // reading early.
+    std::vector<std::unique_ptr<TParameterBinding>> bindings;
     TOdbcHandle statement(SQL_HANDLE_STMT, FImpl->Connection->Get());
     const SQLHSTMT handle = statement.Get();
 
-    std::vector<std::unique_ptr<TParameterBinding>> bindings;
     bindings.reserve(AParams.size());
     for (const TOdbcParameter& parameter : AParams) {
         bindings.push_back(std::make_unique<TParameterBinding>(parameter));
