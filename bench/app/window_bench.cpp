@@ -15,6 +15,7 @@
 // Victim records, then every layout in turn, fixed-width and delimited, about
 // one in ten faulty.
 
+#include "BenchSite.h"
 #include "MessageGrid.h"
 #include "OpenDialog.h"
 #include "QuillonApplication.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -190,6 +192,10 @@ int main(int argc, char** argv) {
                     double(writing.elapsed()));
     }
 
+    // The window cannot start without its site; the general one serves.
+    QTemporaryDir siteDir;
+    TSiteServer site(QStringLiteral("general.json"));
+    UseSiteFromWorkingFolder(siteDir, site);
     TfmMain window;
     window.show();
     window.activateWindow();

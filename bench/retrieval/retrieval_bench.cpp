@@ -9,6 +9,7 @@
 // Each Execute figure is the median of its runs; the two sides alternate.
 
 #include "AgencyRecords.h"
+#include "BenchSite.h"
 #include "MessageGrid.h"
 #include "QuillonApplication.h"
 #include "RecordRetrieval.h"
@@ -90,16 +91,6 @@ QString WriteFixture(const QTemporaryDir& ADir) {
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(fixture).toJson()) < 0)
         throw std::runtime_error("cannot write the fixture");
     return path;
-}
-
-// The settings file that the window finds below the working folder.
-void WriteSettings(const QTemporaryDir& ADir, const TSiteServer& ASite) {
-    QDir(ADir.path()).mkpath(QStringLiteral("Brixholt.Cfg"));
-    QFile file(ADir.filePath(QStringLiteral("Brixholt.Cfg/Brixholt.ini")));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write("[DataProvider]\nConnStr=" + ASite.ConnectString().toUtf8() + "\n") < 0)
-        throw std::runtime_error("cannot write the settings file");
-    QDir::setCurrent(ADir.path());
 }
 
 void Check(SQLRETURN AResult, const char* AWhat) {
@@ -199,7 +190,7 @@ int main(int argc, char** argv) {
     try {
         QTemporaryDir dir;
         TSiteServer site(WriteFixture(dir));
-        WriteSettings(dir, site);
+        UseSiteFromWorkingFolder(dir, site);
 
         const Clock::time_point appStart = Clock::now();
         TQuillonApplication application(argc, argv);
