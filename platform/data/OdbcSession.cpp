@@ -197,6 +197,59 @@ TOdbcResultSet FetchResultSet(SQLHSTMT AStatement, SQLSMALLINT AColumnCount) {
     }
 }
 
+// True when the driver has found the link to the server broken (the server
+// went away or cut an answer short).
+bool LinkIsDead(SQLHDBC AConnection) {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return Succeeded(SQLGetConnectAttr(AConnection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+           dead == SQL_CD_TRUE;
+}
+
+TOdbcExecution ExecuteOn(SQLHDBC AConnection, const QString& AStatement,
+                         std::vector<TOdbcParameter>& AParams) {
+    // The buffers outlive the statement: the driver may write output values
+    // into them until the statement is freed, also when an error ends the
+    // reading early.
+    std::vector<std::unique_ptr<TParameterBinding>> bindings;
+    TOdbcHandle statement(SQL_HANDLE_STMT, AConnection);
+    const SQLHSTMT handle = statement.Get();
+
+    bindings.reserve(AParams.size());
+    for (const TOdbcParameter& parameter : AParams) {
+        bindings.push_back(std::make_unique<TParameterBinding>(parameter));
+        bindings.back()->Bind(handle, SQLUSMALLINT(bindings.size()));
+    }
+
+    TOdbcExecution execution;
+    SQLRETURN result = SQLExecDirectW(handle, const_cast<SQLWCHAR*>(Wide(AStatement)), SQL_NTS);
+    // No row count in the reply (DDL, SET, procedure calls) reads as no data.
+    if (result == SQL_NO_DATA)
+        result = SQL_SUCCESS;
+    bool readRows = false;
+    while (result != SQL_NO_DATA) {
+        if (!Succeeded(result))
+            RaiseDiagnostics(SQL_HANDLE_STMT, handle);
+        SQLSMALLINT columns = 0;
+        if (!Succeeded(SQLNumResultCols(handle, &columns)))
+            RaiseDiagnostics(SQL_HANDLE_STMT, handle);
+        if (columns > 0 && !readRows) {
+            execution.Result = FetchResultSet(handle, columns);
+            readRows = true;
+        } else if (columns == 0) {
+            SQLLEN count = -1;
+            if (Succeeded(SQLRowCount(handle, &count)) && count >= 0)
+                execution.RowsAffected = qMax<qint64>(execution.RowsAffected, 0) + count;
+        }
+        // Moves past the rest of any result set not read.
+        result = SQLMoreResults(handle);
+    }
+    // Output parameters are filled only once every result has been consumed.
+    for (size_t i = 0; i < bindings.size(); ++i)
+        if (bindings[i]->IsOutput())
+            AParams[i].Value = bindings[i]->TakeOutputValue();
+    return execution;
+}
+
 } // namespace
 
 struct TOdbcSession::TImpl {
@@ -244,45 +297,14 @@ TOdbcExecution TOdbcSession::Execute(const QString& AStatement,
                                      std::vector<TOdbcParameter>& AParams) {
     if (!FImpl->Connection)
         throw EDatabaseError(QStringLiteral("The database session is not connected"));
-    // The buffers outlive the statement: the driver may write output values
-    // into them until the statement is freed, also when an error ends the
-    // reading early.
-    std::vector<std::unique_ptr<TParameterBinding>> bindings;
-    TOdbcHandle statement(SQL_HANDLE_STMT, FImpl->Connection->Get());
-    const SQLHSTMT handle = statement.Get();
-
-    bindings.reserve(AParams.size());
-    for (const TOdbcParameter& parameter : AParams) {
-        bindings.push_back(std::make_unique<TParameterBinding>(parameter));
-        bindings.back()->Bind(handle, SQLUSMALLINT(bindings.size()));
+    try {
+        return ExecuteOn(FImpl->Connection->Get(), AStatement, AParams);
+    } catch (const EDatabaseError&) {
+        // A session whose link to the server broke stays broken: it is closed
+        // here, so that the next use connects again instead of failing for
+        // good. The driver knows only once the failed statement is freed.
+        if (LinkIsDead(FImpl->Connection->Get()))
+            Disconnect();
+        throw;
     }
-
-    TOdbcExecution execution;
-    SQLRETURN result = SQLExecDirectW(handle, const_cast<SQLWCHAR*>(Wide(AStatement)), SQL_NTS);
-    // No row count in the reply (DDL, SET, procedure calls) reads as no data.
-    if (result == SQL_NO_DATA)
-        result = SQL_SUCCESS;
-    bool readRows = false;
-    while (result != SQL_NO_DATA) {
-        if (!Succeeded(result))
-            RaiseDiagnostics(SQL_HANDLE_STMT, handle);
-        SQLSMALLINT columns = 0;
-        if (!Succeeded(SQLNumResultCols(handle, &columns)))
-            RaiseDiagnostics(SQL_HANDLE_STMT, handle);
-        if (columns > 0 && !readRows) {
-            execution.Result = FetchResultSet(handle, columns);
-            readRows = true;
-        } else if (columns == 0) {
-            SQLLEN count = -1;
-            if (Succeeded(SQLRowCount(handle, &count)) && count >= 0)
-                execution.RowsAffected = qMax<qint64>(execution.RowsAffected, 0) + count;
-        }
-        // Moves past the rest of any result set not read.
-        result = SQLMoreResults(handle);
-    }
-    // Output parameters are filled only once every result has been consumed.
-    for (size_t i = 0; i < bindings.size(); ++i)
-        if (bindings[i]->IsOutput())
-            AParams[i].Value = bindings[i]->TakeOutputValue();
-    return execution;
 }

@@ -183,7 +183,7 @@ TEST_F(RetrievalWindowTest, TheServerGoingAwayShowsTheErrorAndLeavesTheWindowUsa
 
 // Disabled until the data-access library closes a session whose link to the
 // server failed (see RecordRetrievalTest).
-TEST_F(RetrievalWindowTest, DISABLED_ExecuteWorksAgainOnceTheServerIsBack) {
+TEST_F(RetrievalWindowTest, ExecuteWorksAgainOnceTheServerIsBack) {
     Execute(stAdmin, QStringLiteral("2026-000102"));
     Site().Server.Stop();
     Execute(stAdmin, QStringLiteral("2026-000102"));

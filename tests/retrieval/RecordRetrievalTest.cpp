@@ -266,7 +266,7 @@ TEST_F(RecordRetrievalTest, CreationFailsWithoutSettingsOrConnection) {
 // works on a new connection. Disabled until the data-access library closes a
 // session whose link to the server has failed: today every later statement
 // on it fails with "Communication link failure".
-TEST_F(RecordRetrievalTest, DISABLED_ARetrievalAfterTheServerCameBackWorks) {
+TEST_F(RecordRetrievalTest, ARetrievalAfterTheServerCameBackWorks) {
     const auto retrieval = MakeRetrieval();
     const TRetrievalRequest request = Request(stAdmin, QStringLiteral("2026-000123"));
     EXPECT_EQ(SplitLines(retrieval->Retrieve(request)).size(), 2);

@@ -215,14 +215,32 @@ TEST_F(Query, TheServersErrorArrivesWithoutTheDriversPrefixes) {
     EXPECT_FALSE(FQuery.Active());
 }
 
-TEST_F(Query, AServerThatClosesMidAnswerFailsThisStatementAndTheNextCleanly) {
+TEST_F(Query, AServerThatClosesMidAnswerFailsThisStatementAndTheSessionConnectsAgain) {
     FConnection->Connect();
     ASSERT_EQ(FSite.Command("cut QueryTestCut"), "ok");
     FQuery.SetSQL("SELECT Name AS QueryTestCut FROM dbo.Officer");
     EXPECT_FALSE(DatabaseErrorOf([&] { FQuery.Open(); }).isEmpty());
     EXPECT_FALSE(FQuery.Active());
-    FQuery.SetSQL("SELECT 1 AS One");
-    EXPECT_FALSE(DatabaseErrorOf([&] { FQuery.Open(); }).isEmpty());
+    // The broken session is given up rather than kept to fail every
+    // statement after it: the next one opens a new one.
+    EXPECT_FALSE(FConnection->Connected());
+    FQuery.SetSQL("SELECT UniqueKey FROM dbo.Officer WHERE UniqueKey = 1");
+    FQuery.Open();
+    EXPECT_EQ(FQuery.FieldByName(u"UniqueKey").AsInteger(), 1);
+}
+
+TEST_F(Query, WhileTheServerIsDownEveryStatementFailsCleanlyAndWorksOnceItIsBack) {
+    FQuery.SetSQL("SELECT UniqueKey FROM dbo.Officer WHERE UniqueKey = 1");
+    FQuery.Open();
+    FQuery.Close();
+    FSite.Stop();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(DatabaseErrorOf([&] { FQuery.Open(); }).isEmpty());
+        EXPECT_FALSE(FQuery.Active());
+    }
+    FSite.Restart();
+    FQuery.Open();
+    EXPECT_EQ(FQuery.FieldByName(u"UniqueKey").AsInteger(), 1);
 }
 
 } // namespace
