@@ -18,10 +18,6 @@ QString MessageOf(const std::exception& AError) {
     return QString::fromUtf8(AError.what());
 }
 
-bool Never(const TPersistent&) {
-    return false;
-}
-
 } // namespace
 
 const TClassInfo& TBxCustomConfigInfo::StaticClassInfo() {
@@ -31,7 +27,7 @@ const TClassInfo& TBxCustomConfigInfo::StaticClassInfo() {
         &TBrixholtIni::StaticClassInfo(),
         {
             BooleanProperty<T>(QStringLiteral("SkipLookups"), &T::SkipLookups, &T::SetSkipLookups)
-                .StoredWhen(Never),
+                .NeverStored(),
         },
         {},
     };

@@ -1,6 +1,7 @@
 #include "BxMSAccess.h"
 
 #include "platform/data/EnumProperty.h"
+#include "platform/data/MSConnection.h"
 
 // --- TBxMSDataSetOptions ---
 
@@ -66,9 +67,20 @@ bool TBxCustomMSQuery::IsLocked() {
 
 void TBxCustomMSQuery::AcquireLock() {
     AcquireRecordLock(*this, FLockTableName, FRecordLocksMake);
+    if (!FLockTableName.isEmpty())
+        FLockSession = Connection()->SessionNumber();
 }
 
 void TBxCustomMSQuery::ReleaseLock() {
+    // The lock ended with the session that created it. Dropping the table by
+    // name on a later session would drop the lock another program has
+    // taken since.
+    const TMSConnection* connection = Connection();
+    if (FRecordLocksMake && !FLockTableName.isEmpty() && connection &&
+        (!connection->Connected() || connection->SessionNumber() != FLockSession)) {
+        FLockTableName.clear();
+        return;
+    }
     ReleaseRecordLock(*this, FLockTableName, FRecordLocksMake);
 }
 

@@ -62,6 +62,7 @@ private:
     void ReleaseLock();
 
     QString FLockTableName;
+    quint64 FLockSession = 0; // the connection's session that created the lock
     bool FRecordLocksMake = true;
 };
 

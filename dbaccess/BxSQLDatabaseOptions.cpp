@@ -41,10 +41,6 @@ TOLEDBProvider ProviderOfIdentifier(const QString& AName) {
                         .arg(AName, names.join(QStringLiteral(", "))));
 }
 
-bool Never(const TPersistent&) {
-    return false;
-}
-
 } // namespace
 
 TBxSQLDatabaseOptions::TBxSQLDatabaseOptions(TMSConnection* AOwner) : TMSConnectionOptions(AOwner) {
@@ -61,7 +57,7 @@ const TClassInfo& TBxSQLDatabaseOptions::StaticClassInfo() {
             // Still a property by its name; stored by DefineProperties only.
             EnumProperty<T>(QStringLiteral("Provider"), &T::Provider, &T::SetProvider,
                             TMSConnectionOptions::ProviderNames(), TOLEDBProvider::prAuto)
-                .StoredWhen(Never),
+                .NeverStored(),
             IntegerProperty<T>(QStringLiteral("DefaultLockTimeout"), &T::DefaultLockTimeout,
                                &T::SetDefaultLockTimeout, -1),
             BooleanProperty<T>(QStringLiteral("KeepDesignConnected"), &T::KeepDesignConnected,

@@ -62,6 +62,11 @@ struct TPropertyInfo {
         Stored = std::move(ACondition);
         return std::move(*this);
     }
+    // Listed for tools that show properties, never written.
+    TPropertyInfo&& NeverStored() && {
+        Stored = [](const TPersistent&) { return false; };
+        return std::move(*this);
+    }
     TPropertyInfo&& NoDefault() && {
         Default.reset();
         return std::move(*this);

@@ -10,14 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool Never(const TPersistent&) {
-    return false;
-}
-
-} // namespace
-
 // --- TMSConnectionOptions ---
 
 const QStringList& TMSConnectionOptions::ProviderNames() {
@@ -125,7 +117,7 @@ const TClassInfo& TMSConnection::StaticClassInfo() {
             // The settings are stored one by one; the string only describes them.
             TextProperty<T>(QStringLiteral("ConnectString"), &T::ConnectString,
                             &T::SetConnectString)
-                .StoredWhen(Never),
+                .NeverStored(),
             EnumProperty<T>(QStringLiteral("Authentication"), &T::Authentication,
                             &T::SetAuthentication,
                             {QStringLiteral("auServer"), QStringLiteral("auWindows")},

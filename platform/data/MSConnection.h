@@ -109,6 +109,8 @@ public:
     void SetOptions(TMSConnectionOptions* AOptions);
 
     bool Connected() const { return FSession.Connected(); }
+    // Changes with every connect; see TOdbcSession::SessionNumber.
+    quint64 SessionNumber() const { return FSession.SessionNumber(); }
     void SetConnected(bool AValue);
     void Connect();
     void Disconnect();

@@ -254,6 +254,7 @@ TOdbcExecution ExecuteOn(SQLHDBC AConnection, const QString& AStatement,
 
 struct TOdbcSession::TImpl {
     std::unique_ptr<TOdbcHandle> Connection; // set while connected
+    quint64 SessionNumber = 0;
 };
 
 TOdbcSession::TOdbcSession() : FImpl(std::make_unique<TImpl>()) {}
@@ -275,6 +276,7 @@ void TOdbcSession::Connect(const QString& AConnectString, const QString& AServer
             QStringLiteral("Cannot connect to server %1:\n%2").arg(AServer, reason));
     }
     FImpl->Connection = std::move(connection);
+    ++FImpl->SessionNumber;
 }
 
 void TOdbcSession::Disconnect() {
@@ -286,6 +288,10 @@ void TOdbcSession::Disconnect() {
 
 bool TOdbcSession::Connected() const {
     return FImpl->Connection != nullptr;
+}
+
+quint64 TOdbcSession::SessionNumber() const {
+    return FImpl->SessionNumber;
 }
 
 TOdbcExecution TOdbcSession::Execute(const QString& AStatement) {

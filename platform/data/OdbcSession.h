@@ -57,6 +57,9 @@ public:
     // Ends the session; the server drops what belongs to it. Never raises.
     void Disconnect();
     bool Connected() const;
+    // Counts the sessions opened: what belongs to one session (a temporary
+    // table, say) is gone once this number has changed or the session closed.
+    quint64 SessionNumber() const;
 
     // Runs AStatement, whose parameter markers ("?") take AParams in order.
     // The first result set with columns is read whole; every further result

@@ -213,8 +213,11 @@ TEST_F(RecordLock, ALostConnectionFreesTheLockAndItsEndDropsNoOneElsesLock) {
     auto database = SiteDatabase(LockSite());
     auto query = OpenOffense(*database, "12345");
     query->Edit();
-    // The first holder ends its edit on a dead link: the drop fails quietly
-    // and must not reach the new holder's lock.
+    // The first holder's connection has a new session by now, opened for
+    // another statement; its lock ended with the old one, and ending its
+    // edit must not drop the new holder's lock by name.
+    FDatabase->ExecSQL(QStringLiteral("SELECT 1"));
+    ASSERT_TRUE(FDatabase->Connected());
     holder->Cancel();
     EXPECT_EQ(holder->LockTableName(), "");
     EXPECT_EQ(LockTables(LockSite()), QStringList{Lock12345});
