@@ -223,11 +223,25 @@ void TCustomMSDataSet::SetFieldValue(int AIndex, const Variant& AValue) {
     if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert)
         Fail(QStringLiteral("Dataset not in edit or insert mode"));
     FEditBuffer.at(size_t(AIndex)) = AValue;
+    FModified = true;
 }
 
 void TCustomMSDataSet::CheckActive() const {
     if (!Active())
         Fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+// Leaving a record that is being edited or inserted: a changed one is posted
+// (its errors pass on and the edit stays), an unchanged one is cancelled, so
+// that moving on never drops a change unnoticed.
+void TCustomMSDataSet::CheckBrowseMode() {
+    CheckActive();
+    if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert)
+        return;
+    if (FModified)
+        Post();
+    else
+        Cancel();
 }
 
 void TCustomMSDataSet::ResetCursor() {
@@ -237,14 +251,12 @@ void TCustomMSDataSet::ResetCursor() {
 }
 
 void TCustomMSDataSet::First() {
-    CheckActive();
-    Cancel();
+    CheckBrowseMode();
     ResetCursor();
 }
 
 void TCustomMSDataSet::Next() {
-    CheckActive();
-    Cancel();
+    CheckBrowseMode();
     FBof = false;
     if (FCurrent + 1 < int(FRows.size()))
         ++FCurrent;
@@ -253,8 +265,7 @@ void TCustomMSDataSet::Next() {
 }
 
 void TCustomMSDataSet::Prior() {
-    CheckActive();
-    Cancel();
+    CheckBrowseMode();
     FEof = false;
     if (FCurrent > 0)
         --FCurrent;
@@ -263,8 +274,7 @@ void TCustomMSDataSet::Prior() {
 }
 
 void TCustomMSDataSet::Last() {
-    CheckActive();
-    Cancel();
+    CheckBrowseMode();
     FCurrent = qMax(0, int(FRows.size()) - 1);
     FEof = true;
     FBof = FRows.empty();
@@ -281,6 +291,7 @@ void TCustomMSDataSet::Edit() {
         return;
     }
     InternalEdit();
+    FModified = false;
     FState = TDataSetState::dsEdit;
 }
 
@@ -294,8 +305,9 @@ void TCustomMSDataSet::Insert() {
     CheckActive();
     if (FReadOnly)
         Fail(QStringLiteral("Cannot modify a read-only dataset"));
-    Cancel();
+    CheckBrowseMode();
     InternalInsert();
+    FModified = false;
     FState = TDataSetState::dsInsert;
 }
 

@@ -120,12 +120,16 @@ public:
     int RecNo() const { return FRows.empty() ? 0 : FCurrent + 1; }
     bool Eof() const { return FEof; }
     bool Bof() const { return FBof; }
+    // Moving posts a changed record that is being edited or inserted first,
+    // and cancels an unchanged one.
     void First();
     void Next();
     void Prior();
     void Last();
 
     void Edit();
+    // Inserts a new record before the current one; a pending edit is first
+    // posted when changed and cancelled when not, as when moving.
     void Insert();
     void Post();
     void Cancel();
@@ -162,6 +166,7 @@ private:
     Variant FieldValue(int AIndex) const;
     void SetFieldValue(int AIndex, const Variant& AValue);
     void CheckActive() const;
+    void CheckBrowseMode();
     TMSConnection& CheckConnection() const;
     void ResetCursor();
     void TrimVarCharValues(TOdbcResultSet& AResult) const;
@@ -182,6 +187,7 @@ private:
     std::vector<std::unique_ptr<TField>> FFields;
     std::vector<TOdbcRow> FRows;
     TOdbcRow FEditBuffer;
+    bool FModified = false; // a field was set since the edit or insert began
     int FCurrent = 0;
     bool FEof = true;
     bool FBof = true;

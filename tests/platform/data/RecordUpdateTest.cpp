@@ -107,6 +107,30 @@ TEST_F(RecordUpdate, PostDeleteAndInsertReachTheServer) {
     EXPECT_EQ(ServerRows(), "ok [[1, \"x'; --\", \"first  \"], [3, null, \"third\"]]");
 }
 
+TEST_F(RecordUpdate, MovingOnPostsAChangedRecordAndDropsAnUnchangedEdit) {
+    FQuery.Open();
+    FQuery.Edit();
+    FQuery.FieldByName(u"Code").SetAsString("moved");
+    FQuery.Next(); // posts
+    EXPECT_EQ(FQuery.State(), TDataSetState::dsBrowse);
+    FQuery.Edit();
+    FQuery.First(); // nothing changed: cancelled, nothing sent
+    FQuery.Insert();
+    FQuery.FieldByName(u"UniqueKey").SetAsInteger(3);
+    FQuery.Insert(); // the first insert is posted before the second begins
+    FQuery.Cancel();
+    EXPECT_EQ(ServerRows(),
+              "ok [[1, \"moved\", \"first  \"], [2, \"B2\", \"second\"], [3, null, null]]");
+
+    // A change the server refuses stays in edit rather than being lost.
+    FQuery.First();
+    FQuery.Edit();
+    FQuery.FieldByName(u"Code").SetAsString("far too long for the column");
+    EXPECT_NE(DatabaseErrorOf([&] { FQuery.Next(); }), "");
+    EXPECT_EQ(FQuery.State(), TDataSetState::dsEdit);
+    FQuery.Cancel();
+}
+
 TEST_F(RecordUpdate, BeforeEditTheRecordIsReadAgainWhenAsked) {
     FQuery.Open();
     GeneralSite().Query("UPDATE RMS.EditUnit SET Name = 'renamed   ' WHERE UniqueKey = 1");
