@@ -95,10 +95,13 @@ TEST_F(SiteTest, AnswerCutMidWayFailsThatStatementAndTheNext) {
         const char* State;
         SQLINTEGER Native;
         const char* Message;
+        // Rows sent before a FIN always arrive; a reset may overtake them,
+        // and then the statement fails before its first row.
+        bool RowsArriveFirst;
     };
     const TCase cases[] = {
-        {"cut FROM Numbers", "01000", 20017, "Unexpected EOF from the server"},
-        {"reset FROM Numbers", "HY000", 0, "Unknown error"},
+        {"cut FROM Numbers", "01000", 20017, "Unexpected EOF from the server", true},
+        {"reset FROM Numbers", "HY000", 0, "Unknown error", false},
     };
     for (const TCase& c : cases) {
         TOdbcConnection connection;
@@ -106,15 +109,19 @@ TEST_F(SiteTest, AnswerCutMidWayFailsThatStatementAndTheNext) {
         ASSERT_EQ(Site->Command(QString::fromUtf8(c.Command)), QStringLiteral("ok"));
         {
             TOdbcStatement statement(connection);
-            ASSERT_TRUE(Succeeded(statement.ExecDirect(AllNumbers)))
-                << statement.ErrorText().toStdString();
-            int fetched = 0;
-            SQLRETURN result = SQL_SUCCESS;
-            while ((result = statement.Fetch()) == SQL_SUCCESS)
-                ++fetched;
-            EXPECT_EQ(result, SQL_ERROR) << c.Command;
-            EXPECT_GT(fetched, 0) << c.Command; // the rows that arrived before the cut
-            EXPECT_LT(fetched, ManyRows) << c.Command;
+            const bool executed = Succeeded(statement.ExecDirect(AllNumbers));
+            if (c.RowsArriveFirst)
+                ASSERT_TRUE(executed) << statement.ErrorText().toStdString();
+            if (executed) {
+                int fetched = 0;
+                SQLRETURN result = SQL_SUCCESS;
+                while ((result = statement.Fetch()) == SQL_SUCCESS)
+                    ++fetched;
+                EXPECT_EQ(result, SQL_ERROR) << c.Command;
+                if (c.RowsArriveFirst)
+                    EXPECT_GT(fetched, 0) << c.Command; // the rows that arrived before the cut
+                EXPECT_LT(fetched, ManyRows) << c.Command;
+            }
             const auto errors = statement.Errors();
             ASSERT_FALSE(errors.empty()) << c.Command;
             EXPECT_EQ(errors[0].State, QString::fromUtf8(c.State)) << c.Command;
