@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SiteServer.h"
+#include "StatementLog.h"
 
 #include "platform/os/FakeOsServices.h"
 
@@ -32,18 +33,11 @@ public:
     }
     void RemoveSettings() { Os.RemoveFile(SettingsFile); }
 
-    // Where the event log stands now.
-    size_t Mark() const { return Server.Events().size(); }
-
-    // The statements (batches and procedure calls) received since AMark.
+    // Where the event log stands now, and the statements (batches and
+    // procedure calls) received since.
+    size_t Mark() const { return EventMark(Server); }
     std::vector<QJsonObject> StatementsSince(size_t AMark) const {
-        std::vector<QJsonObject> statements;
-        const auto events = Server.Events();
-        for (size_t i = AMark; i < events.size(); ++i)
-            if (const QString kind = events[i][u"event"].toString();
-                kind == u"batch" || kind == u"rpc")
-                statements.push_back(events[i]);
-        return statements;
+        return ::StatementsSince(Server, AMark);
     }
 
     // A statement's parameter values by name ("@P1", or a procedure's own names).
