@@ -110,16 +110,18 @@ TEST_F(SiteTest, AnswerCutMidWayFailsThatStatementAndTheNext) {
         {
             TOdbcStatement statement(connection);
             const bool executed = Succeeded(statement.ExecDirect(AllNumbers));
-            if (c.RowsArriveFirst)
+            if (c.RowsArriveFirst) {
                 ASSERT_TRUE(executed) << statement.ErrorText().toStdString();
+            }
             if (executed) {
                 int fetched = 0;
                 SQLRETURN result = SQL_SUCCESS;
                 while ((result = statement.Fetch()) == SQL_SUCCESS)
                     ++fetched;
                 EXPECT_EQ(result, SQL_ERROR) << c.Command;
-                if (c.RowsArriveFirst)
+                if (c.RowsArriveFirst) {
                     EXPECT_GT(fetched, 0) << c.Command; // the rows that arrived before the cut
+                }
                 EXPECT_LT(fetched, ManyRows) << c.Command;
             }
             const auto errors = statement.Errors();
