@@ -1,4 +1,5 @@
 #include "RecordRetrieval.h"
+#include "QtPrinters.h"
 #include "RetrievalSite.h"
 #include "SegmentTypes.h"
 
@@ -12,10 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-inline void PrintTo(const QString& AText, std::ostream* AOut) {
-    *AOut << '"' << AText.toStdString() << '"';
-}
 
 QString Json(const QJsonObject& AObject) {
     return QString::fromUtf8(QJsonDocument(AObject).toJson(QJsonDocument::Compact));
