@@ -205,6 +205,10 @@ class Session:
             self.sock.shutdown(socket.SHUT_RDWR)
         raise SessionEnded()
 
+    def _fail(self, fault: SqlServerError, *texts: str, procedure: str = "") -> None:
+        """Answers a procedure call that failed: its error, then a DONEPROC that says so."""
+        self._reply(tokens.error(fault, procedure) + tokens.done(tokens.DONE_ERROR, 0, tokens.DONEPROC), *texts)
+
     def _cancelled_while_delayed(self, *texts: str) -> bool:
         """Holds a statement back as a waiting delay rule says; true when the client gave up meanwhile
         (an attention, which is then answered and the statement not run)."""
@@ -330,7 +334,7 @@ class Session:
                      for (name, sql_type, _), parameter in zip(declarations, values)}
         except SqlServerError as fault:
             self._log_rpc(call.name, sql, [])
-            self._reply(tokens.error(fault) + tokens.done(tokens.DONE_ERROR, 0, tokens.DONEPROC), call.name, sql)
+            self._fail(fault, call.name, sql)
             return
         self._log_rpc(call.name, sql, [_logged_parameter(name, sql_type, bound[name], output)
                                        for name, sql_type, output in declarations])
@@ -374,7 +378,7 @@ class Session:
                 result = self.database.execute(plan, names, self.context)
                 body = tokens.colmetadata(result.columns)
         except SqlServerError as fault:
-            self._reply(tokens.error(fault) + tokens.done(tokens.DONE_ERROR, 0, tokens.DONEPROC), call.name, sql)
+            self._fail(fault, call.name, sql)
             return
         handle = self._new_handle(sql, declarations)
         self._reply(body + tokens.returnstatus(0) + self._handle_value(handle) + tokens.done(0, 0, tokens.DONEPROC),
@@ -391,7 +395,7 @@ class Session:
         if prepared is None:
             fault = SqlServerError(8179, f"Could not find prepared statement with handle {handle}.")
             self._log_rpc(call.name, "", [])
-            self._reply(tokens.error(fault) + tokens.done(tokens.DONE_ERROR, 0, tokens.DONEPROC), call.name)
+            self._fail(fault, call.name)
             return
         self._run_parameterised(call, prepared.sql, prepared.declarations, call.parameters[1:], 1)
 
@@ -433,8 +437,7 @@ class Session:
         try:
             values = self.database.call_procedure(parts, arguments)
         except SqlServerError as fault:
-            self._reply(tokens.error(fault, parts[-1]) + tokens.done(tokens.DONE_ERROR, 0, tokens.DONEPROC),
-                        call.name)
+            self._fail(fault, call.name, procedure=parts[-1])
             return
         body = tokens.returnstatus(0)
         for ordinal, (argument, value) in enumerate(zip(arguments, values)):
