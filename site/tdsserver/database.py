@@ -11,8 +11,8 @@ import threading
 from dataclasses import dataclass, field
 
 from . import errors
-from .sqltypes import (MAX, SqlType, WireType, cut_to_type, parse_datetime_text, to_storage, to_typed,
-                       type_of_value, wire_type)
+from .sqltypes import (MAX, SqlType, WireType, cut_to_type, parse_datetime_text, text_type, to_storage,
+                       to_typed, type_of_value, wire_type)
 from .tokens import Column
 from .translate import Plan, TableRef
 from .tsql import ColumnDefinition, quote_identifier
@@ -38,7 +38,7 @@ class Routine:
     parameters: list[RoutineParameter]
     key: str | None           # the parameter whose value picks the record text
     result: str | None        # a procedure's output parameter that receives the text
-    returns: SqlType = field(default_factory=lambda: SqlType("NVARCHAR", MAX))
+    returns: SqlType = field(default_factory=text_type)
 
     def parameter_index(self, name: str) -> int | None:
         return next((i for i, p in enumerate(self.parameters) if p.name.lower() == name.lower()), None)

@@ -9,7 +9,7 @@ from dataclasses import dataclass, field
 
 from .database import Database, Routine, RoutineParameter
 from .errors import SqlServerError
-from .sqltypes import SqlType, parse_declaration
+from .sqltypes import parse_declaration, text_type
 from .translate import Translator
 from .tsql import parse_declarations, split_statements, tokenize
 
@@ -76,7 +76,7 @@ def _routine(entry: dict, where: str) -> Routine:
             name=entry["name"], kind=entry["kind"], database=entry.get("database", "RMS"),
             parameters=parameters, key=entry.get("key"),
             result=entry.get("result"),
-            returns=parse_declaration(entry["returns"]) if "returns" in entry else SqlType("NVARCHAR", -1))
+            returns=parse_declaration(entry["returns"]) if "returns" in entry else text_type())
     except KeyError as missing:
         raise FixtureError(f"{where}: a routine needs {missing}") from None
     except ValueError:
