@@ -88,14 +88,16 @@ class Server:
         with self._lock:
             self._lock.notify_all()
 
+    def _logged_in(self) -> int:
+        return sum(1 for s in self._sessions.values() if s.logged_in)
+
     def open_sessions(self) -> int:
         with self._lock:
-            return sum(1 for s in self._sessions.values() if s.logged_in)
+            return self._logged_in()
 
     def wait_for_sessions(self, count: int, timeout: float) -> bool:
         with self._lock:
-            return self._lock.wait_for(
-                lambda: sum(1 for s in self._sessions.values() if s.logged_in) == count, timeout=timeout)
+            return self._lock.wait_for(lambda: self._logged_in() == count, timeout=timeout)
 
     # ------------------------------------------------------------ test controls
 
