@@ -11,7 +11,7 @@ from . import errors, login, tokens
 from .codec import ByteReader, ProtocolError
 from .database import Context, ProcedureArgument, Result
 from .errors import SqlServerError
-from .packets import (ATTENTION, DEFAULT_PACKET_SIZE, HEADER_SIZE, LOGIN7, PRELOGIN, RPC, SQL_BATCH,
+from .packets import (ATTENTION, HEADER_SIZE, LOGIN7, PRELOGIN, RPC, SQL_BATCH,
                       TABULAR_RESULT, TRANSACTION_MANAGER, Message, PacketStream)
 from .sqltypes import SqlType, WireType, cut_to_type, read_type_info, read_value, to_json, to_typed, wire_type
 from .translate import Plan, TableRef, Translator
@@ -183,7 +183,7 @@ class Session:
         self.logged_in = True
         self.server.session_changed()
         self.stream.send(TABULAR_RESULT, login.login_reply(database, request.packet_size))
-        self.stream.packet_size = request.packet_size or DEFAULT_PACKET_SIZE
+        self.stream.packet_size = request.packet_size
 
     # ------------------------------------------------------------ replies
 
