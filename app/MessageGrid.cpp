@@ -16,7 +16,7 @@ QString TMessageGridModel::ShownCell(int Row) const {
     const qsizetype line = Row - 1;
     if (line < 0 || line >= FLines.Count() || FLines.LineLength(line) <= ShownLength)
         return Cell(Row);
-    return FLines.Line(line).left(ShownLength) + GoesOnMark;
+    return FLines.Line(line, ShownLength) + GoesOnMark;
 }
 
 void TMessageGridModel::Clear() {

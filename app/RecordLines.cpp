@@ -3,6 +3,8 @@
 #include "platform/text/FileLines.h"
 #include "platform/text/TextEncoding.h"
 
+#include <algorithm>
+
 namespace {
 
 // Writes the codes of Text to Out; false, with Out half written, when some
@@ -26,9 +28,11 @@ bool EncodeNarrow(QStringView Text, char* Out) {
 
 } // namespace
 
-QString TRecordLines::Line(qsizetype Index) const {
+QString TRecordLines::Line(qsizetype Index, qsizetype MaxLength) const {
     const qsizetype start = Start(Index);
-    const qsizetype length = End(Index) - start;
+    qsizetype length = End(Index) - start;
+    if (MaxLength >= 0)
+        length = std::min(length, MaxLength);
     if (FWide)
         return FWideText.mid(start, length);
     QString line;
@@ -96,10 +100,7 @@ TRecordLines ReadRecordLines(const QString& FileName) {
 TRecordLines SplitRecordLines(QStringView Text) {
     TRecordLines lines;
     lines.Reserve(Text.size());
-    TLineSplitter splitter;
-    const auto append = [&lines](QStringView Line) { lines.Append(Line); };
-    splitter.Feed(Text, append);
-    splitter.Finish(append);
+    ForEachLine(Text, [&lines](QStringView Line) { lines.Append(Line); });
     lines.Squeeze();
     return lines;
 }

@@ -13,7 +13,8 @@ class TRecordLines {
 public:
     qsizetype Count() const { return qsizetype(FEnds.size()); }
     bool IsEmpty() const { return FEnds.empty(); }
-    QString Line(qsizetype Index) const;
+    // The line's text; with MaxLength, at most that many characters of its start.
+    QString Line(qsizetype Index, qsizetype MaxLength = -1) const;
     qsizetype LineLength(qsizetype Index) const { return End(Index) - Start(Index); }
 
     void Append(QStringView Line);
