@@ -2,9 +2,6 @@
 
 QStringList SplitLines(QStringView Text) {
     QStringList lines;
-    TLineSplitter splitter;
-    const auto keep = [&](QStringView line) { lines.append(line.toString()); };
-    splitter.Feed(Text, keep);
-    splitter.Finish(keep);
+    ForEachLine(Text, [&](QStringView line) { lines.append(line.toString()); });
     return lines;
 }

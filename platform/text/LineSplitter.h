@@ -24,6 +24,14 @@ private:
     bool FEnded = false;
 };
 
+// Hands each line of a text held whole to onLine, as a view valid only
+// during the call.
+template <class OnLine> void ForEachLine(QStringView Text, OnLine&& onLine) {
+    TLineSplitter splitter;
+    splitter.Feed(Text, onLine);
+    splitter.Finish(onLine);
+}
+
 // All lines of a text.
 QStringList SplitLines(QStringView Text);
 

@@ -47,9 +47,7 @@ bool CheckRecordText(QStringView Text, const QString& Name, const TSegmentMatric
                      TRecordReport& Report) {
     TLineChecker checker(Matrices, Report);
     Report.BeginFile(Name);
-    TLineSplitter splitter;
-    splitter.Feed(Text, std::ref(checker));
-    splitter.Finish(std::ref(checker));
+    ForEachLine(Text, std::ref(checker));
     Report.EndFile();
     return checker.AllGood();
 }
