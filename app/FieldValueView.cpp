@@ -52,18 +52,21 @@ qsizetype TFieldValueView::ShownCount() const {
 }
 
 QSize TFieldValueView::sizeHint() const {
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    const int frameWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+    const int frameWidth = FrameOption().lineWidth;
     const QFontMetrics metrics = fontMetrics();
     return {int(std::ceil(Pitch() * DefaultShownCount)) + 2 * (frameWidth + HorizontalMargin),
             metrics.height() + 2 * (frameWidth + VerticalMargin)};
 }
 
-QRect TFieldValueView::TextRect() const {
+QStyleOptionFrame TFieldValueView::FrameOption() const {
     QStyleOptionFrame frame;
     frame.initFrom(this);
     frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+    return frame;
+}
+
+QRect TFieldValueView::TextRect() const {
+    const QStyleOptionFrame frame = FrameOption();
     return style()
         ->subElementRect(QStyle::SE_LineEditContents, &frame, this)
         .adjusted(HorizontalMargin, VerticalMargin, -HorizontalMargin, -VerticalMargin);
@@ -93,9 +96,7 @@ void TFieldValueView::ScrollToCursor() {
 
 void TFieldValueView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+    QStyleOptionFrame frame = FrameOption();
     frame.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
 

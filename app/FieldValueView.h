@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 // A read-only, one-line view of a field's characters: the breakout panel's
@@ -43,6 +44,8 @@ protected:
     void focusOutEvent(QFocusEvent* Event) override;
 
 private:
+    // The style's description of the frame, as an edit's.
+    QStyleOptionFrame FrameOption() const;
     QRect TextRect() const;
     qreal Pitch() const;
     // The cursor position nearest to X; beyond the text's edges, one step
