@@ -2,16 +2,11 @@
 
 #include "platform/data/MSConnection.h"
 #include "platform/data/MSDataSet.h"
+#include "platform/data/SqlLiteral.h"
 
 #include <memory>
 
 namespace {
-
-// A single quote inside the identifier is doubled, so that no identifier
-// can end the literal and change the statement.
-QString QuotedLiteral(QString AText) {
-    return u'\'' + AText.replace(u'\'', QStringLiteral("''")) + u'\'';
-}
 
 // A connection of the lookup's own on the site database, and a read-only
 // query on it. Declared in this order, the query goes before its connection
@@ -55,7 +50,7 @@ QString TBxConfigInfo::LookupValue(const QString& AProgramID, const QString& ACo
                             QStringLiteral("SELECT ") + AColumn +
                                 QStringLiteral(", UseInitial FROM ConnectLib (readuncommitted) "
                                                "WHERE ProgramID = ") +
-                                QuotedLiteral(AProgramID));
+                                SqlStringLiteral(AProgramID));
         lookup.Connection->SetLoginPrompt(false);
         lookup.Query->Open();
         if (lookup.Query->IsEmpty())

@@ -2,6 +2,7 @@
 
 #include "platform/data/MSConnection.h"
 #include "platform/data/MSDataSet.h"
+#include "platform/data/SqlLiteral.h"
 #include "platform/os/OsServices.h"
 
 #include <memory>
@@ -43,10 +44,6 @@ QString ReadStatement(const QString& ALockTableName) {
 
 QString DropStatement(const QString& ALockTableName) {
     return QStringLiteral("DROP TABLE ") + ALockTableName;
-}
-
-QString Quoted(const QString& AValue) {
-    return u'\'' + QString(AValue).replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
 QString DoubledBrackets(const QString& AText) {
@@ -103,13 +100,13 @@ void InsertLockRecord(TCustomMSDataSet& AQuery, QString& ALockTableName,
         const QString userName = OsServices().UserName().left(UserNameSize);
         const QString computerName = OsServices().ComputerName().left(ComputerNameSize);
         const QStringList values{
-            Quoted(connection->Database().left(DatabaseNameSize)),
-            Quoted(AQuery.UpdateTableName().left(TableNameSize)),
-            Quoted(AUniqueKey.left(UniqueKeySize)),
-            Quoted(computerName),
-            Quoted(userName),
-            Quoted(ProgramFileName().left(ProgramNameSize)),
-            Quoted(LockTimeText(QDateTime::currentDateTime())),
+            SqlStringLiteral(connection->Database().left(DatabaseNameSize)),
+            SqlStringLiteral(AQuery.UpdateTableName().left(TableNameSize)),
+            SqlStringLiteral(AUniqueKey.left(UniqueKeySize)),
+            SqlStringLiteral(computerName),
+            SqlStringLiteral(userName),
+            SqlStringLiteral(ProgramFileName().left(ProgramNameSize)),
+            SqlStringLiteral(LockTimeText(QDateTime::currentDateTime())),
         };
         connection->ExecSQL(FillStatement(ALockTableName, values), {});
     } catch (...) {
