@@ -3,6 +3,7 @@
 #include "OdbcClient.h"
 #include "QtPrinters.h"
 #include "SiteServer.h"
+#include "StatementLog.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -37,11 +38,7 @@ protected:
 
     // The events of one kind in the server's log.
     std::vector<QJsonObject> EventsOf(const QString& AKind) const {
-        std::vector<QJsonObject> found;
-        for (const QJsonObject& event : Site->Events())
-            if (event.value(QStringLiteral("event")).toString() == AKind)
-                found.push_back(event);
-        return found;
+        return EventsSince(*Site, 0, AKind);
     }
 
     std::unique_ptr<TSiteServer> Site;
