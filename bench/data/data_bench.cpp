@@ -6,9 +6,9 @@
 // Each figure is the median of its runs; the two sides alternate run by run.
 
 #include "BigOutputFixture.h"
+#include "SiteConnection.h"
 #include "SiteServer.h"
 #include "platform/data/ConnectionStringMapping.h"
-#include "platform/data/MSConnection.h"
 #include "platform/data/MSQuery.h"
 #include "platform/data/MSStoredProc.h"
 
@@ -148,10 +148,8 @@ void LookupAndStatement(TSiteServer& ASite) {
     const auto [lookupOurs, lookupBare] = Compare(
         40,
         [&] {
-            TMSConnection connection(nullptr);
-            connection.Options()->SetDefaultLockTimeout(-1);
-            connection.SetConnectString(ASite.ConnectString());
-            std::unique_ptr<TCustomMSDataSet> query(connection.CreateDataSet(nullptr));
+            const auto connection = SiteConnection(ASite);
+            std::unique_ptr<TCustomMSDataSet> query(connection->CreateDataSet(nullptr));
             query->SetReadOnly(true);
             query->SetSQL(LookupSql);
             query->Open();
@@ -167,12 +165,10 @@ void LookupAndStatement(TSiteServer& ASite) {
                 "ratio %.3f\n",
                 lookupOurs, lookupBare, lookupOurs / lookupBare);
 
-    TMSConnection connection(nullptr);
-    connection.Options()->SetDefaultLockTimeout(-1);
-    connection.SetConnectString(ASite.ConnectString());
-    connection.Connect();
+    const auto connection = SiteConnection(ASite);
+    connection->Connect();
     TMSQuery query(nullptr);
-    query.SetConnection(&connection);
+    query.SetConnection(connection.get());
     query.SetReadOnly(true);
     query.SetSQL(KeySql);
     SQLHDBC bareConnection = bare.Connect(odbcString);
@@ -203,12 +199,10 @@ void BigOutput() {
     WriteBigOutputFixture(path, length);
     TSiteServer site(path);
 
-    TMSConnection connection(nullptr);
-    connection.Options()->SetDefaultLockTimeout(-1);
-    connection.SetConnectString(site.ConnectString());
-    connection.Connect();
+    const auto connection = SiteConnection(site);
+    connection->Connect();
     TMSStoredProc proc(nullptr);
-    proc.SetConnection(&connection);
+    proc.SetConnection(connection.get());
     proc.SetSQL(QStringLiteral("{CALL spbx_Big (:Key, :Submission)}"));
     proc.ParamByName(u"Key").SetAsString(QStringLiteral("1"));
     TParam& submission = proc.ParamByName(u"Submission");

@@ -4,10 +4,3 @@ TSiteServer& GeneralSite() {
     static TSiteServer site(QStringLiteral("general.json"));
     return site;
 }
-
-std::unique_ptr<TMSConnection> SiteConnection(TSiteServer& ASite, const QString& ADatabase) {
-    auto connection = std::make_unique<TMSConnection>(nullptr);
-    connection->Options()->SetDefaultLockTimeout(-1);
-    connection->SetConnectString(ASite.ConnectString(ADatabase));
-    return connection;
-}

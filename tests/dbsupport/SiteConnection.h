@@ -1,0 +1,11 @@
+#pragma once
+
+#include "SiteServer.h"
+#include "platform/data/MSConnection.h"
+
+#include <memory>
+
+// An unconnected connection to ASite's database ADatabase that sends no lock
+// time-out.
+std::unique_ptr<TMSConnection> SiteConnection(TSiteServer& ASite,
+                                              const QString& ADatabase = QStringLiteral("RMS"));
