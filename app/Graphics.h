@@ -7,6 +7,7 @@
 
 inline const QColor clLime(0, 255, 0);
 inline const QColor clRed(255, 0, 0);
+inline const QColor clGray(128, 128, 128);
 // The desktop's colour of button faces, which is also the window's background.
 QColor clBtnFace();
 

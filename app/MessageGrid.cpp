@@ -1,34 +1,128 @@
 #include "MessageGrid.h"
 
+#include "Graphics.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
+
+namespace {
+
+// The mark before a row's text: the colours of the breakout's record mark,
+// grey for a line that names no segment.
+QColor MarkColour(TRecordVerdict Verdict) {
+    switch (Verdict) {
+    case TRecordVerdict::Match:
+        return clLime;
+    case TRecordVerdict::Mismatch:
+        return clRed;
+    case TRecordVerdict::Unknown:
+        break;
+    }
+    return clGray;
+}
+
+} // namespace
+
+TMessageGridModel::TMessageGridModel(QObject* Parent)
+    : QAbstractTableModel(Parent), FLines(std::make_shared<TRecordLines>()),
+      FVerdicts(SharedMatrices()) {
+    connect(&FVerdicts, &TRecordVerdicts::Completed, this, &TMessageGridModel::VerdictsComplete);
+}
+
+int TMessageGridModel::DataRows() const {
+    const qsizetype lines = FOnlyBad ? qsizetype(FBadLines.size()) : FLines->Count();
+    return int(std::max<qsizetype>(1, lines));
+}
+
+qsizetype TMessageGridModel::LineOfRow(int Row) const {
+    const qsizetype index = Row - 1;
+    if (FOnlyBad)
+        return index >= 0 && index < qsizetype(FBadLines.size()) ? FBadLines[size_t(index)] : -1;
+    return index >= 0 && index < FLines->Count() ? index : -1;
+}
+
+int TMessageGridModel::NearestRowOfLine(qsizetype Line) const {
+    if (!FOnlyBad)
+        return Line >= 0 && Line < FLines->Count() ? int(Line + 1) : 1;
+    if (FBadLines.empty())
+        return 1;
+    const auto at = std::lower_bound(FBadLines.begin(), FBadLines.end(), Line);
+    const auto shown = at == FBadLines.end() ? at - 1 : at;
+    return int(shown - FBadLines.begin()) + 1;
+}
 
 QString TMessageGridModel::Cell(int Row) const {
-    const int line = Row - 1;
-    return line >= 0 && line < FLines.Count() ? FLines.Line(line) : QString();
+    const qsizetype line = LineOfRow(Row);
+    return line >= 0 ? FLines->Line(line) : QString();
 }
 
 QString TMessageGridModel::ShownCell(int Row) const {
-    const qsizetype line = Row - 1;
-    if (line < 0 || line >= FLines.Count() || FLines.LineLength(line) <= ShownLength)
-        return Cell(Row);
-    return FLines.Line(line, ShownLength) + GoesOnMark;
+    const qsizetype line = LineOfRow(Row);
+    if (line < 0)
+        return QString();
+    if (FLines->LineLength(line) <= ShownLength)
+        return FLines->Line(line);
+    return FLines->Line(line, ShownLength) + GoesOnMark;
+}
+
+void TMessageGridModel::ShowRowsOf(std::shared_ptr<const TRecordLines> Lines) {
+    beginResetModel();
+    FLines = std::move(Lines);
+    FVerdicts.Judge(FLines);
+    if (FOnlyBad)
+        PickBadRows();
+    endResetModel();
 }
 
 void TMessageGridModel::Clear() {
-    beginResetModel();
-    FLines.Clear();
-    endResetModel();
+    ShowRowsOf(std::make_shared<TRecordLines>());
 }
 
 void TMessageGridModel::Assign(TRecordLines&& Lines) {
+    ShowRowsOf(std::make_shared<TRecordLines>(std::move(Lines)));
+}
+
+void TMessageGridModel::PickBadRows() {
+    FBadLines.clear();
+    for (qsizetype line = 0; line < FLines->Count(); ++line)
+        if (FVerdicts.At(line) != TRecordVerdict::Match)
+            FBadLines.push_back(qint32(line));
+    FBadLines.shrink_to_fit();
+}
+
+void TMessageGridModel::SetOnlyBad(bool OnlyBad) {
+    if (OnlyBad == FOnlyBad)
+        return;
     beginResetModel();
-    FLines = std::move(Lines);
+    FOnlyBad = OnlyBad;
+    if (FOnlyBad)
+        PickBadRows();
+    else
+        FBadLines = {};
     endResetModel();
+}
+
+int TMessageGridModel::NextBadRow(int Row, bool Forward, bool& Wrapped) const {
+    Wrapped = false;
+    const int rows = FOnlyBad ? int(FBadLines.size()) : int(FLines->Count());
+    if (rows == 0)
+        return -1;
+    if (FOnlyBad) { // every row is a bad one
+        int next = Row + (Forward ? 1 : -1);
+        Wrapped = next < 1 || next > rows;
+        return Wrapped ? (Forward ? 1 : rows) : next;
+    }
+    const qsizetype from = std::clamp<qsizetype>(Row - 1, 0, rows - 1);
+    const qsizetype line = FVerdicts.FindNotMatching(from, Forward);
+    if (line < 0)
+        return -1;
+    Wrapped = Forward ? line <= from : line >= from;
+    return int(line + 1);
 }
 
 int TMessageGridModel::rowCount(const QModelIndex& Parent) const {
@@ -40,13 +134,30 @@ int TMessageGridModel::columnCount(const QModelIndex& Parent) const {
 }
 
 QVariant TMessageGridModel::data(const QModelIndex& Index, int Role) const {
-    if (Role != Qt::DisplayRole || !Index.isValid())
+    if (!Index.isValid())
         return {};
-    return ShownCell(Index.row() + 1);
+    switch (Role) {
+    case Qt::DisplayRole:
+        return ShownCell(Index.row() + 1);
+    case Qt::DecorationRole:
+    case VerdictRole: {
+        const qsizetype line = LineOfRow(Index.row() + 1);
+        if (line < 0)
+            return {};
+        const TRecordVerdict verdict = FVerdicts.At(line);
+        return Role == VerdictRole ? QVariant(int(verdict)) : QVariant(MarkColour(verdict));
+    }
+    default:
+        return {};
+    }
 }
 
-QVariant TMessageGridModel::headerData(int, Qt::Orientation, int) const {
-    return {};
+QVariant TMessageGridModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+    // Only the rows' header says anything: the line number of a row's record.
+    if (Orientation != Qt::Vertical || Role != Qt::DisplayRole)
+        return {};
+    const qsizetype line = LineOfRow(Section + 1);
+    return line >= 0 ? QVariant(QString::number(line + 1)) : QVariant();
 }
 
 Qt::ItemFlags TMessageGridModel::flags(const QModelIndex& Index) const {
@@ -147,6 +258,27 @@ void TMessageGrid::Clear() {
 void TMessageGrid::Assign(TRecordLines&& Lines) {
     FModel->Assign(std::move(Lines));
     SetCurrentRowQuietly(1);
+}
+
+void TMessageGrid::SetOnlyBad(bool OnlyBad) {
+    const qsizetype line = FModel->LineOfRow(Row());
+    FModel->SetOnlyBad(OnlyBad);
+    verticalHeader()->setVisible(OnlyBad);
+    const int row = FModel->NearestRowOfLine(line);
+    // The model was reset: no row is current, so any row counts as a move.
+    if (FModel->LineOfRow(row) == line)
+        SetCurrentRowQuietly(row);
+    else
+        setCurrentIndex(FModel->index(row - 1, 0));
+    scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+bool TMessageGrid::GoToBadRow(bool Forward, bool& Wrapped) {
+    const int row = FModel->NextBadRow(Row(), Forward, Wrapped);
+    if (row < 0)
+        return false;
+    setCurrentIndex(FModel->index(row - 1, 0)); // and scrolls it into sight
+    return true;
 }
 
 void TMessageGrid::keyPressEvent(QKeyEvent* Event) {

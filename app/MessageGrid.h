@@ -1,20 +1,32 @@
 #pragma once
 
 #include "RecordLines.h"
+#include "RecordVerdicts.h"
 
 #include <QAbstractTableModel>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <functional>
+#include <memory>
+#include <vector>
 
 // The record list's cells: one column; row 0 is the fixed header row, which
 // holds no text; rows 1 to n hold the record lines; there are always at least
 // two rows. The view shows the header row as its (empty) column header, so the
 // model's row r is the list's row r + 1.
+//
+// Each row carries the verdict of its record (VerdictRole) and shows it as a
+// small coloured mark before its text (Qt::DecorationRole). With OnlyBad the
+// rows are the records whose verdict is not Match, in line order, and the
+// vertical header gives each row its line number in the source.
 class TMessageGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit TMessageGridModel(QObject* Parent);
+
+    // The verdict of a row's record, a TRecordVerdict as an int; nothing for
+    // a row without a record.
+    static constexpr int VerdictRole = Qt::UserRole;
 
     // Rows of the list, the header row included.
     int RowCount() const { return 1 + DataRows(); }
@@ -28,10 +40,31 @@ public:
     static constexpr qsizetype ShownLength = 4096;
     static constexpr char16_t GoesOnMark = u'\u2026';
 
+    // The index of a row's line in the source; -1 for a row without one.
+    qsizetype LineOfRow(int Row) const;
+    // The row that shows Line, or, when it is hidden, the nearest shown row
+    // after it (before it when none is after); 1 when no row shows a line.
+    int NearestRowOfLine(qsizetype Line) const;
+
     // Cuts the list to two rows, row 1 empty.
     void Clear();
     // Makes the lines rows 1 to n (at least two rows in all).
     void Assign(TRecordLines&& Lines);
+
+    qsizetype LineCount() const { return FLines->Count(); }
+    const TRecordVerdicts& Verdicts() const { return FVerdicts; }
+
+    bool OnlyBad() const { return FOnlyBad; }
+    // With OnlyBad, the rows that show a record; 0 without.
+    qsizetype BadRowCount() const { return qsizetype(FBadLines.size()); }
+    // Hides the rows of matching records, or shows every row again. Hiding
+    // judges at once the records the background has not come to yet.
+    void SetOnlyBad(bool OnlyBad);
+
+    // The next row after Row (before it, going back) whose record's verdict
+    // is not Match, going round the end; Wrapped tells whether it went round.
+    // -1 when there is none.
+    int NextBadRow(int Row, bool Forward, bool& Wrapped) const;
 
     int rowCount(const QModelIndex& Parent = {}) const override;
     int columnCount(const QModelIndex& Parent = {}) const override;
@@ -39,10 +72,19 @@ public:
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
     Qt::ItemFlags flags(const QModelIndex& Index) const override;
 
-private:
-    int DataRows() const { return int(std::max<qsizetype>(1, FLines.Count())); }
+signals:
+    // Every record has its verdict: the counts are final.
+    void VerdictsComplete();
 
-    TRecordLines FLines;
+private:
+    int DataRows() const;
+    void ShowRowsOf(std::shared_ptr<const TRecordLines> Lines);
+    void PickBadRows();
+
+    std::shared_ptr<const TRecordLines> FLines; // shared with the verdicts' worker
+    TRecordVerdicts FVerdicts;
+    bool FOnlyBad = false;
+    std::vector<qint32> FBadLines; // with OnlyBad, the line of each row
 };
 
 class TMessageGrid;
@@ -89,6 +131,16 @@ public:
     // Fills rows 1 to n with Lines; row 1 becomes current without asking the
     // selection handler.
     void Assign(TRecordLines&& Lines);
+
+    // Shows only the rows of records whose verdict is not Match, each with its
+    // line number beside it, or every row again. The current record stays
+    // current while it is shown; otherwise the nearest shown one becomes
+    // current as a selection by the user does.
+    void SetOnlyBad(bool OnlyBad);
+    // Makes the next row (the previous one, going back) whose record's verdict
+    // is not Match current, as a selection by the user does, going round the
+    // end. False when there is none; Wrapped tells whether it went round.
+    bool GoToBadRow(bool Forward, bool& Wrapped);
 
     // Asked before a row becomes current by the mouse, the keys or the wheel:
     // (Sender, ACol, ARow, CanSelect).

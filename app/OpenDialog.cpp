@@ -12,8 +12,10 @@ TOpenDialog::TOpenDialog(QObject* Owner) : QObject(Owner) {
 bool TOpenDialog::Execute(QWidget* Parent) {
     // The dialog answers with a URL, which carries every byte of the name;
     // its plain-text answer would turn a byte that is not UTF-8 into U+FFFD.
-    const QUrl start =
-        FFileName.isEmpty() ? QUrl() : UrlOfFileName(QFileInfo(FFileName).absolutePath());
+    const QString folder = !FInitialFolder.isEmpty() ? FInitialFolder
+                           : FFileName.isEmpty()     ? QString()
+                                                     : QFileInfo(FFileName).absolutePath();
+    const QUrl start = folder.isEmpty() ? QUrl() : UrlOfFileName(folder);
     const QUrl chosen = QFileDialog::getOpenFileUrl(Parent, QString(), start, QString(), nullptr,
                                                     {}, {QStringLiteral("file")});
     if (chosen.isEmpty())

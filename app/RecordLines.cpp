@@ -40,6 +40,16 @@ QString TRecordLines::Line(qsizetype Index, qsizetype MaxLength) const {
     return line;
 }
 
+QStringView TRecordLines::LineView(qsizetype Index, QString& Buffer) const {
+    const qsizetype start = Start(Index);
+    const qsizetype length = End(Index) - start;
+    if (FWide)
+        return QStringView(FWideText).sliced(start, length);
+    Buffer.resize(0); // keeps its room for the next line
+    DecodeWindows1252Into(QByteArrayView(FNarrow.constData() + start, length), Buffer);
+    return Buffer;
+}
+
 void TRecordLines::Append(QStringView Line) {
     if (!FWide) {
         const qsizetype at = FNarrow.size();

@@ -16,6 +16,9 @@ public:
     // The line's text; with MaxLength, at most that many characters of its start.
     QString Line(qsizetype Index, qsizetype MaxLength = -1) const;
     qsizetype LineLength(qsizetype Index) const { return End(Index) - Start(Index); }
+    // The line's text without a new string per line, for walks over every
+    // line: a view of the store, or of Buffer holding the line decoded.
+    QStringView LineView(qsizetype Index, QString& Buffer) const;
 
     void Append(QStringView Line);
     // Room for about this many characters, so that a load grows no buffer.

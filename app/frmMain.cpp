@@ -13,17 +13,27 @@
 #include "RecordRetrieval.h"
 #include "SegmentTypes.h"
 
+#include "platform/text/FileNames.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStatusBar>
+
+using namespace Qt::StringLiterals;
 
 TfmMain* fmMain = nullptr;
 
@@ -35,6 +45,13 @@ const TRetrievalRequest StartInputs;
 const QString WarningText = QStringLiteral("No Data Found");
 const QString FileCaption = QStringLiteral("File: ");
 const QString ReportCaption = QStringLiteral("Report Number: ");
+
+// The status line's notes after a move to a bad record, shown for a while.
+const QString NoBadRecordsNote = QStringLiteral("No record differs from its layout.");
+const QString WrappedToFirstNote =
+    QStringLiteral("Passed the last record: went on from the first.");
+const QString WrappedToLastNote = QStringLiteral("Passed the first record: went on from the last.");
+constexpr int NoteMilliseconds = 5000;
 
 // A field value shows each space as this character, so that blanks can be counted.
 constexpr char16_t VisibleSpace = u'\u00FA';
@@ -61,6 +78,29 @@ constexpr QSize DesignDecoration{16, 39};
 constexpr TAnchors LeftBottom = TAnchors(akLeft) | akBottom;
 constexpr TAnchors TopRight = TAnchors(akTop) | akRight;
 constexpr TAnchors AllSides = TAnchors(akLeft) | akTop | akRight | akBottom;
+
+// Counts as the status line shows them, grouped in thousands whatever the
+// desktop's language: the window speaks English.
+QString CountText(qsizetype Count) {
+    return QLocale(QLocale::English).toString(qint64(Count));
+}
+
+// Where a field lies in its record line, in columns counted from 1.
+QString FieldPositionText(qsizetype Start, qsizetype Length) {
+    if (Length == 0)
+        return QStringLiteral("Empty, at column %1").arg(Start + 1);
+    if (Length == 1)
+        return QStringLiteral("Column %1").arg(Start + 1);
+    return QStringLiteral("Columns %1 to %2").arg(Start + 1).arg(Start + Length);
+}
+
+// A local file that a drag carries: the first, if it carries any.
+QString DraggedFile(const QMimeData* Data) {
+    for (const QUrl& url : Data->urls())
+        if (url.isLocalFile())
+            return FileNameOfUrl(url);
+    return QString();
+}
 
 template <class T> T* Named(T* Control, const char* Name) {
     Control->setObjectName(QString::fromLatin1(Name));
@@ -121,10 +161,13 @@ TfmMain::TfmMain(QWidget* Parent)
 
     CreateMenu();
     CreateControls();
+    CreateStatusBar();
     ConnectHandlers();
     SetTabOrder();
     FitClientArea();
     ApplyMinimumSize();
+    setAcceptDrops(true);
+    UpdateRecentFilesMenu();
     // The non-visual components come after the controls.
     FRetrieval = std::make_unique<TRecordRetrieval>();
 
@@ -145,8 +188,20 @@ void TfmMain::CreateMenu() {
     miFile = Named(bar->addMenu(QStringLiteral("&File")), "miFile");
     miFile->menuAction()->setObjectName(QStringLiteral("miFile"));
     miOpen = Named(miFile->addAction(QStringLiteral("&Open")), "miOpen");
+    miRecentFiles = Named(miFile->addMenu(QStringLiteral("&Recent Files")), "miRecentFiles");
     N1 = Named(miFile->addSeparator(), "N1");
     miExit = Named(miFile->addAction(QStringLiteral("E&xit")), "miExit");
+
+    miView = Named(bar->addMenu(QStringLiteral("&View")), "miView");
+    miView->menuAction()->setObjectName(QStringLiteral("miView"));
+    miNextBad = Named(miView->addAction(QStringLiteral("&Next Bad Record")), "miNextBad");
+    miNextBad->setShortcut(Qt::Key_F8);
+    miPreviousBad =
+        Named(miView->addAction(QStringLiteral("&Previous Bad Record")), "miPreviousBad");
+    miPreviousBad->setShortcut(Qt::SHIFT | Qt::Key_F8);
+    N2 = Named(miView->addSeparator(), "N2");
+    miOnlyBad = Named(miView->addAction(QStringLiteral("&Only Bad Records")), "miOnlyBad");
+    miOnlyBad->setCheckable(true);
 }
 
 void TfmMain::CreateControls() {
@@ -239,9 +294,26 @@ void TfmMain::CreateControls() {
     OpenDialog = new TOpenDialog(this);
 }
 
+void TfmMain::CreateStatusBar() {
+    StatusBar = Named(new QStatusBar(this), "StatusBar");
+    setStatusBar(StatusBar);
+    lblStatusSource = Named(PlainLabel(QString(), StatusBar), "lblStatusSource");
+    StatusBar->addWidget(lblStatusSource, 1);
+    lblStatusRecords = Named(PlainLabel(QString(), StatusBar), "lblStatusRecords");
+    StatusBar->addPermanentWidget(lblStatusRecords);
+    lblStatusVerdicts = Named(PlainLabel(QString(), StatusBar), "lblStatusVerdicts");
+    StatusBar->addPermanentWidget(lblStatusVerdicts);
+}
+
 void TfmMain::ConnectHandlers() {
     ConnectHandler(miOpen, &QAction::triggered, this, [this] { miOpenClick(miOpen); });
     ConnectHandler(miExit, &QAction::triggered, this, [this] { miExitClick(miExit); });
+    ConnectHandler(miNextBad, &QAction::triggered, this, [this] { miNextBadClick(miNextBad); });
+    ConnectHandler(miPreviousBad, &QAction::triggered, this,
+                   [this] { miPreviousBadClick(miPreviousBad); });
+    ConnectHandler(miOnlyBad, &QAction::triggered, this, [this] { miOnlyBadClick(miOnlyBad); });
+    connect(grdMessage->Model(), &TMessageGridModel::VerdictsComplete, this,
+            [this] { UpdateRecordCounts(); });
     ConnectHandler(btnExecute, &QPushButton::clicked, this,
                    [this] { btnExecuteClick(btnExecute); });
     // The combo changes when the user picks an item or types: never when the
@@ -316,10 +388,23 @@ void TfmMain::keyPressEvent(QKeyEvent* Event) {
     QMainWindow::keyPressEvent(Event);
 }
 
+void TfmMain::dragEnterEvent(QDragEnterEvent* Event) {
+    if (!DraggedFile(Event->mimeData()).isEmpty())
+        Event->acceptProposedAction();
+}
+
+void TfmMain::dropEvent(QDropEvent* Event) {
+    const QString file = DraggedFile(Event->mimeData());
+    if (file.isEmpty())
+        return;
+    Event->acceptProposedAction();
+    TQuillonApplication::RunHandler([&] { OpenMessageFile(file); });
+}
+
 // Start and end.
 
 void TfmMain::FormCreate(QObject*) {
-    SetCaption(lblReportNumber, QString());
+    ShowSource(QString());
     FMatrices.BuildMatrices();
 }
 
@@ -359,16 +444,37 @@ void TfmMain::cbSegmentChange(QObject*) {
 // Filling the record list.
 
 void TfmMain::miOpenClick(QObject*) {
+    OpenDialog->SetInitialFolder(FRecentFiles.LastFolder());
     if (!OpenDialog->Execute(this))
         return;
+    OpenMessageFile(OpenDialog->FileName());
+}
+
+void TfmMain::OpenMessageFile(const QString& FileName) {
     cbSegment->setCurrentIndex(-1);
     SetRetrievalEnabled(false);
-    LoadMessageFile(OpenDialog->FileName());
+    LoadMessageFile(FileName);
+    // Only a file that could be read is worth offering again.
+    FRecentFiles.Add(QFileInfo(FileName).absoluteFilePath());
+    UpdateRecentFilesMenu();
     SelectFirstRow();
 }
 
+void TfmMain::UpdateRecentFilesMenu() {
+    miRecentFiles->clear();
+    const QStringList files = FRecentFiles.Files();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        QString caption = files[i];
+        caption.replace(u'&', QStringLiteral("&&"));
+        QAction* item = miRecentFiles->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
+        ConnectHandler(item, &QAction::triggered, this,
+                       [this, file = files[i]] { OpenMessageFile(file); });
+    }
+    miRecentFiles->setEnabled(!files.isEmpty());
+}
+
 void TfmMain::LoadMessageFile(const QString& FileName) {
-    SetCaption(lblReportNumber, FileCaption + FileName);
+    ShowSource(FileCaption + FileName);
     TRecordLines lines = ReadRecordLines(FileName);
     ResetMessageGrid();
     FillMessageGrid(std::move(lines));
@@ -376,7 +482,7 @@ void TfmMain::LoadMessageFile(const QString& FileName) {
 
 void TfmMain::btnExecuteClick(QObject*) {
     ResetMessageGrid();
-    SetCaption(lblReportNumber, ReportCaption + edRecordKey->text());
+    ShowSource(ReportCaption + edRecordKey->text());
     // No segment type chosen: nothing is asked and the list stays empty.
     const QString text = FRetrieval->Retrieve({cbSegment->currentIndex(), edRecordKey->text(),
                                                cbTestFormat->isChecked(), edUCRReportKey->text(),
@@ -387,6 +493,56 @@ void TfmMain::btnExecuteClick(QObject*) {
 
 void TfmMain::ResetMessageGrid() {
     grdMessage->Clear();
+    UpdateRecordCounts();
+}
+
+void TfmMain::ShowSource(const QString& Caption) {
+    SetCaption(lblReportNumber, Caption);
+    lblStatusSource->setText(Caption);
+}
+
+void TfmMain::UpdateRecordCounts() {
+    const TMessageGridModel* model = grdMessage->Model();
+    const qsizetype records = model->LineCount();
+    const TRecordVerdicts& verdicts = model->Verdicts();
+    QString shown = CountText(records) + (records == 1 ? u" record"_s : u" records"_s);
+    if (model->OnlyBad())
+        shown = CountText(model->BadRowCount()) + u" of "_s + shown + u" shown"_s;
+    lblStatusRecords->setText(shown);
+    if (records == 0)
+        lblStatusVerdicts->clear();
+    else if (!verdicts.IsComplete())
+        lblStatusVerdicts->setText(u"checking\u2026"_s);
+    else
+        lblStatusVerdicts->setText(CountText(verdicts.Counts().Mismatched) + u" mismatched, "_s +
+                                   CountText(verdicts.Counts().Unknown) + u" unknown"_s);
+}
+
+// Finding the bad records.
+
+void TfmMain::GoToBadRecord(bool Forward) {
+    bool wrapped = false;
+    if (!grdMessage->GoToBadRow(Forward, wrapped))
+        StatusBar->showMessage(NoBadRecordsNote, NoteMilliseconds);
+    else if (wrapped)
+        StatusBar->showMessage(Forward ? WrappedToFirstNote : WrappedToLastNote, NoteMilliseconds);
+    else
+        StatusBar->clearMessage();
+}
+
+void TfmMain::miNextBadClick(QObject*) {
+    GoToBadRecord(true);
+}
+
+void TfmMain::miPreviousBadClick(QObject*) {
+    GoToBadRecord(false);
+}
+
+void TfmMain::miOnlyBadClick(QObject*) {
+    grdMessage->SetOnlyBad(miOnlyBad->isChecked());
+    UpdateRecordCounts();
+    if (miOnlyBad->isChecked() && grdMessage->Model()->BadRowCount() == 0)
+        StatusBar->showMessage(NoBadRecordsNote, NoteMilliseconds);
 }
 
 void TfmMain::FillMessageGrid(TRecordLines&& Lines) {
@@ -395,6 +551,7 @@ void TfmMain::FillMessageGrid(TRecordLines&& Lines) {
     // Line k becomes row k, in one step: the rows are those a row-by-row fill
     // would give, and a million lines cost no million updates of the view.
     grdMessage->Assign(std::move(Lines));
+    UpdateRecordCounts();
     SelectFirstRow();
 }
 
@@ -425,7 +582,7 @@ void TfmMain::grdMessageSelectCell(QObject* Sender, int, int ARow, bool&) {
     SetCaption(lblSegmentTile, result.Title);
     FCurrentMatrix = result.Matrix;
     for (const TBreakoutField& field : result.Fields)
-        AddFieldRow(field.Name, field.Value, field.Width);
+        AddFieldRow(field);
     SetCaption(lblExpectedLength, QString::number(result.ExpectedLength));
     SetCaption(lblActualLength, QString::number(result.ActualLength));
     switch (result.Verdict) {
@@ -453,12 +610,14 @@ void TfmMain::ClearFieldRows() {
     FLastFieldEdit = nullptr;
 }
 
-void TfmMain::AddFieldRow(QStringView FieldName, QStringView Value, qint32 Width) {
+void TfmMain::AddFieldRow(const TBreakoutField& Field) {
     auto* row = new TPanel(sbMessage->Host());
     row->resize(sbMessage->ClientWidth(), FieldRowHeight);
     sbMessage->Host()->Dock(row, TAlign::Top);
 
-    auto* name = PlainLabel(FieldName.toString(), row);
+    const QString position = FieldPositionText(Field.Start, Field.Value.size());
+    auto* name = PlainLabel(Field.Name.toString(), row);
+    name->setToolTip(position);
     name->setAlignment(Qt::AlignRight | Qt::AlignTop);
     // Measured with the window's metrics: asking the label would lay its text
     // out once more, for every row of every selection.
@@ -467,9 +626,10 @@ void TfmMain::AddFieldRow(QStringView FieldName, QStringView Value, qint32 Width
 
     auto* value = new TFieldValueView(row);
     value->setFont(FValueFont);
-    QString shown = Value.toString();
+    QString shown = Field.Value.toString();
     shown.replace(u' ', VisibleSpace);
     value->SetText(shown);
+    value->setToolTip(position);
     const int valueWidth = sbMessage->width() - FieldValueMargin;
     row->Place(value, QRect(FieldValueLeft, FieldValueTop, valueWidth, FieldValueHeight),
                TAnchors(akLeft) | akTop | akRight);
@@ -482,7 +642,7 @@ void TfmMain::AddFieldRow(QStringView FieldName, QStringView Value, qint32 Width
                      FieldMarkSize),
                TopRight);
     mark->SetBrushColor(clLime);
-    if (Value.size() != Width)
+    if (!Field.Matches())
         mark->SetBrushColor(clRed);
     row->show();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Breakout.h"
+#include "RecentFiles.h"
 #include "RecordLines.h"
 #include "SegmentMatrices.h"
 
@@ -15,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QStatusBar;
 class TMessageGrid;
 class TOpenDialog;
 class TPanel;
@@ -25,7 +27,9 @@ class TSplitter;
 
 // The main window: the record list on the left, the breakout of the selected
 // record on the right, and under the list the controls that choose a segment
-// type and a key for fetching records from the database.
+// type and a key for fetching records from the database. The View menu finds
+// the records that do not match their layout; the status line under the
+// window counts them.
 //
 // Every control carries its own name as its objectName. The handlers catch no
 // error: the application object shows what escapes them. An error while the
@@ -40,8 +44,14 @@ public:
     // Controls.
     QMenu* miFile;
     QAction* miOpen;
+    QMenu* miRecentFiles;
     QAction* N1;
     QAction* miExit;
+    QMenu* miView;
+    QAction* miNextBad;
+    QAction* miPreviousBad;
+    QAction* N2;
+    QAction* miOnlyBad;
     TPanel* pnlResults;
     TSplitter* Splitter1;
     TPanel* pnlBreakout;
@@ -70,6 +80,10 @@ public:
     QLabel* lblActualLength;
     TScrollBox* sbMessage;
     TOpenDialog* OpenDialog;
+    QStatusBar* StatusBar;
+    QLabel* lblStatusSource;
+    QLabel* lblStatusRecords;
+    QLabel* lblStatusVerdicts;
 
     // The database components: the connection, its configuration info, the
     // queries and stored procedures that fetch the records.
@@ -81,6 +95,9 @@ public:
     void cbSegmentChange(QObject* Sender);
     void miOpenClick(QObject* Sender);
     void miExitClick(QObject* Sender);
+    void miNextBadClick(QObject* Sender);
+    void miPreviousBadClick(QObject* Sender);
+    void miOnlyBadClick(QObject* Sender);
     void btnExecuteClick(QObject* Sender);
     void grdMessageMouseWheelUp(QObject* Sender, Qt::KeyboardModifiers Shift,
                                 const QPoint& MousePos, bool& Handled);
@@ -93,6 +110,11 @@ public:
     // Puts another dialog in place of the file-open dialog; the window owns it.
     void SetOpenDialog(TOpenDialog* Dialog);
 
+    // Lists the records of a file as File > Open does once a file is chosen;
+    // also for a file named on the command line, dropped on the window or
+    // picked from the recent files.
+    void OpenMessageFile(const QString& FileName);
+
     // The window's client area at start, and the least outer size.
     static constexpr QSize StartClientSize{1014, 559};
     static constexpr QSize MinimumOuterSize{800, 600};
@@ -100,10 +122,13 @@ public:
 protected:
     void showEvent(QShowEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
     void CreateMenu();
     void CreateControls();
+    void CreateStatusBar();
     void ConnectHandlers();
     void SetTabOrder();
     void FitClientArea();
@@ -114,9 +139,13 @@ private:
     void FillMessageGrid(TRecordLines&& Lines);
     void SelectFirstRow();
     void ClearFieldRows();
-    void AddFieldRow(QStringView FieldName, QStringView Value, qint32 Width);
+    void AddFieldRow(const TBreakoutField& Field);
     void SetRetrievalEnabled(bool Enabled);
     void SetFamilyViolenceInputsVisible(bool Visible);
+    void GoToBadRecord(bool Forward);
+    void ShowSource(const QString& Caption);
+    void UpdateRecordCounts();
+    void UpdateRecentFilesMenu();
 
     TPanel* FClient;
     std::unique_ptr<TRecordRetrieval> FRetrieval;
@@ -125,6 +154,7 @@ private:
     QFontMetrics FNameMetrics;         // of the field names
     QFont FValueFont;                  // of the field values
     QWidget* FLastFieldEdit = nullptr; // the tab order runs through the field rows in order
+    TRecentFiles FRecentFiles;
 };
 
 // The one main window of the program, from the end of its creation to its end.

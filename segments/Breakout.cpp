@@ -77,10 +77,11 @@ TBreakoutResult BreakoutMessage(const QString& Line, const TSegmentMatrices& Mat
     for (qsizetype row = 0; row < rows; ++row, ++field) {
         const TFieldSpan span = cut.Fields[size_t(row)];
         *field = {cut.Segment.Matrix->Name(row), line.sliced(span.Start, span.Length),
-                  cut.Segment.Matrix->WidthValue(row)};
+                  cut.Segment.Matrix->WidthValue(row), span.Start};
     }
     if (cut.HasExtra())
-        *field = {ExtraDataName, line.sliced(cut.Extra.Start, cut.Extra.Length), 0};
+        *field = {ExtraDataName, line.sliced(cut.Extra.Start, cut.Extra.Length), 0,
+                  cut.Extra.Start};
     result.ExpectedLength = qint32(cut.ExpectedLength);
     result.ActualLength = qint32(cut.ActualLength);
     result.Verdict = cut.Verdict;

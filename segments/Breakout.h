@@ -18,7 +18,8 @@ enum TLengthVerdict {
 inline constexpr QStringView ExtraDataName = u"Extra Data";
 
 // One field of a broken-out record. It matches when Value has exactly Width
-// characters; the extra-data row has Width 0 and so never matches.
+// characters; the extra-data row has Width 0 and so never matches. Start is
+// where Value begins in the line (0-based).
 //
 // The texts are views, so that breaking out a record copies no text: Name views
 // the layout (alive as long as its TSegmentMatrices) and Value views the Line
@@ -27,6 +28,7 @@ struct TBreakoutField {
     QStringView Name;
     QStringView Value;
     qint32 Width = 0;
+    qsizetype Start = 0;
 
     bool Matches() const { return Value.size() == Width; }
 };

@@ -123,16 +123,18 @@ TEST_F(StartTest, StartsWithAdminChosenAndNothingShown) {
     EXPECT_TRUE(Grid().hasFocus());
 }
 
-TEST_F(StartTest, MenuHoldsOpenSeparatorAndExitWithoutShortcuts) {
+TEST_F(StartTest, FileMenuHoldsOpenRecentFilesSeparatorAndExitWithoutShortcuts) {
     const QList<QAction*> items = W().miFile->actions();
-    ASSERT_EQ(items.size(), 3);
+    ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(W().miFile->title(), "&File");
     EXPECT_EQ(items[0], W().miOpen);
     EXPECT_EQ(items[0]->text(), "&Open");
-    EXPECT_TRUE(items[1]->isSeparator());
-    EXPECT_EQ(items[1]->objectName(), "N1");
-    EXPECT_EQ(items[2], W().miExit);
-    EXPECT_EQ(items[2]->text(), "E&xit");
+    EXPECT_EQ(items[1], W().miRecentFiles->menuAction());
+    EXPECT_FALSE(items[1]->isEnabled()) << "nothing opened yet";
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[2]->objectName(), "N1");
+    EXPECT_EQ(items[3], W().miExit);
+    EXPECT_EQ(items[3]->text(), "E&xit");
     for (QAction* item : items) {
         EXPECT_TRUE(item->shortcut().isEmpty());
     }

@@ -1,6 +1,8 @@
 #include "QuillonApplication.h"
 #include "RetrievalSite.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 std::unique_ptr<TRetrievalSite> ActiveSite;
@@ -11,6 +13,10 @@ std::unique_ptr<TRetrievalSite> ActiveSite;
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window keeps its recent files in the user's settings: the tests'
+    // user is a folder of their own.
+    QTemporaryDir userConfig;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(userConfig.path()));
     TQuillonApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // The window cannot be created without its site: a settings file that

@@ -1,6 +1,7 @@
 #include "Breakout.h"
 #include "QtPrinters.h"
 #include "RecordBuilder.h"
+#include "RecordVerdict.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -45,8 +46,13 @@ void ExpectBreakout(const TSegmentMatrices& M, const TExpected& e) {
         EXPECT_NE(r.Fields.last().Name, u"Extra Data");
     }
     int actual = 0;
-    for (const TBreakoutField& f : r.Fields)
+    qsizetype next = 0;
+    for (const TBreakoutField& f : r.Fields) {
         actual += f.Value.size();
+        EXPECT_EQ(f.Value.data(), r.Line.constData() + f.Start) << "Start is where Value lies";
+        EXPECT_GE(f.Start, next) << "fields follow each other in the line";
+        next = f.Start + f.Value.size();
+    }
     EXPECT_EQ(actual, r.ActualLength) << "every character lands in exactly one field";
 }
 
@@ -189,6 +195,32 @@ TEST_F(Breakout, CutRecordReportsSpansIntoTheLine) {
     EXPECT_TRUE(cut.Fields.empty());
     EXPECT_FALSE(cut.HasExtra());
     EXPECT_EQ(cut.Verdict, lvNone);
+}
+
+// The record as a whole, as the checker counts it and the record list marks it.
+TEST_F(Breakout, RecordVerdictsFollowTheLayoutAndItsTotalLength) {
+    QStringList twoOff = Admin(); // two fields off by one each way: the totals agree
+    twoOff[5].chop(1);
+    twoOff[6] += u'x';
+    const struct {
+        QString Line;
+        TRecordVerdict Verdict;
+    } cases[] = {
+        {Fixed(Admin()), TRecordVerdict::Match},
+        {Delimited(Admin()), TRecordVerdict::Match},
+        {Delimited(twoOff), TRecordVerdict::Match},
+        {Fixed(Admin()).chopped(1), TRecordVerdict::Mismatch},
+        {Fixed(Admin()) + "x", TRecordVerdict::Mismatch},
+        {Fixed(Victim()).left(20), TRecordVerdict::Mismatch},
+        {"    7" + QString(40, u'x'), TRecordVerdict::Unknown},
+        {"    1", TRecordVerdict::Unknown}, // too short to name a segment
+        {"", TRecordVerdict::Unknown},
+    };
+    TRecordCut scratch;
+    for (const auto& c : cases) {
+        EXPECT_EQ(JudgeRecord(c.Line, M, scratch), c.Verdict) << c.Line.toStdString();
+        EXPECT_EQ(RecordVerdictOf(scratch), c.Verdict) << c.Line.toStdString();
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Breakout.h"
+#include "RecordVerdict.h"
 
 #include <QString>
 #include <QStringView>
@@ -18,7 +18,7 @@ public:
 };
 
 inline bool IsGood(const TRecordCut& Cut) {
-    return Cut.Verdict == lvMatch;
+    return RecordVerdictOf(Cut) == TRecordVerdict::Match;
 }
 
 inline const char* VerdictName(TLengthVerdict Verdict) {

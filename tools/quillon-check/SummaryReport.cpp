@@ -45,9 +45,10 @@ void TSummaryReport::ListWrongFields(const TRecordCut& Cut) {
 void TSummaryReport::Record(qint64 LineNumber, QStringView, const TRecordCut& Cut) {
     ++FRecords;
     CountTitle(Cut.Segment.Title);
-    if (IsGood(Cut))
+    const TRecordVerdict verdict = RecordVerdictOf(Cut);
+    if (verdict == TRecordVerdict::Match)
         return;
-    const bool unknown = Cut.Segment.Matrix == nullptr;
+    const bool unknown = verdict == TRecordVerdict::Unknown;
     ++(unknown ? FUnknown : FMismatched);
 
     FOut << "  line " << (long long)LineNumber << ": ";

@@ -1,0 +1,41 @@
+#include "RecentFiles.h"
+
+#include "platform/text/FileNames.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+const QString FilesKey = QStringLiteral("RecentFiles/Files");
+const QString FolderKey = QStringLiteral("RecentFiles/LastFolder");
+
+QSettings UserSettings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillon"),
+                     QStringLiteral("Quillon"));
+}
+
+} // namespace
+
+QStringList TRecentFiles::Files() const {
+    QStringList files;
+    for (const QVariant& name : UserSettings().value(FilesKey).toList())
+        files << DecodeFileName(name.toByteArray());
+    return files;
+}
+
+QString TRecentFiles::LastFolder() const {
+    return DecodeFileName(UserSettings().value(FolderKey).toByteArray());
+}
+
+void TRecentFiles::Add(const QString& FileName) {
+    QStringList files = Files();
+    files.removeAll(FileName);
+    files.prepend(FileName);
+    QVariantList names;
+    for (const QString& file : files.first(std::min(files.size(), MaxFiles)))
+        names << EncodeFileName(file);
+    QSettings settings = UserSettings();
+    settings.setValue(FilesKey, names);
+    settings.setValue(FolderKey, EncodeFileName(QFileInfo(FileName).absolutePath()));
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Breakout.h"
+
+#include <QStringView>
+#include <cstdint>
+
+// What a record comes to as a whole, as the batch checker counts it and the
+// record list marks it.
+enum class TRecordVerdict : std::uint8_t {
+    Match,    // a known segment whose length is the layout's
+    Mismatch, // a known segment of another length
+    Unknown,  // the line names no known segment
+};
+
+TRecordVerdict RecordVerdictOf(const TRecordCut& Cut);
+
+// Cuts Line into Scratch (reused, so that a walk over many lines does not
+// allocate per line) and gives its verdict.
+TRecordVerdict JudgeRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Scratch);

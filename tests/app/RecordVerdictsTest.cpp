@@ -1,0 +1,126 @@
+// The verdicts of a line store, judged in the background and on demand.
+
+#include "RecordVerdicts.h"
+#include "RecordBuilder.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Verdict = TRecordVerdict;
+
+class RecordVerdictsTest : public ::testing::Test {
+protected:
+    QString Good() const {
+        return RecordBuilder::Fixed(
+            RecordBuilder::FieldsOf(SharedMatrices().MTAdminMatrix, {"    ", "1"}));
+    }
+    QString Short() const { return Good().chopped(1); }
+    static QString Unknown() { return QStringLiteral("not a record at all"); }
+
+    static std::shared_ptr<const TRecordLines> Store(const QStringList& Lines) {
+        auto store = std::make_shared<TRecordLines>();
+        for (const QString& line : Lines)
+            store->Append(line);
+        return store;
+    }
+
+    // Lines of Good records with the given lines put in at their indexes.
+    std::shared_ptr<const TRecordLines> ManyGood(qsizetype Count,
+                                                 const QMap<qsizetype, QString>& Others = {}) {
+        const QString good = Good();
+        auto store = std::make_shared<TRecordLines>();
+        store->Reserve(Count * good.size());
+        for (qsizetype i = 0; i < Count; ++i)
+            store->Append(Others.value(i, good));
+        return store;
+    }
+
+    static bool WaitUntilComplete(const TRecordVerdicts& Verdicts) {
+        return QTest::qWaitFor([&] { return Verdicts.IsComplete(); }, 30000);
+    }
+};
+
+TEST_F(RecordVerdictsTest, JudgesEveryLineAndCountsTheBadOnes) {
+    TRecordVerdicts verdicts;
+    QSignalSpy completed(&verdicts, &TRecordVerdicts::Completed);
+    verdicts.Judge(Store({Good(), Short(), Unknown(), Good(), QString(), Short()}));
+    // Asked before the worker is done or after: the same answers.
+    EXPECT_EQ(verdicts.At(5), Verdict::Mismatch);
+    ASSERT_TRUE(WaitUntilComplete(verdicts));
+    EXPECT_EQ(completed.count(), 1);
+    const Verdict expected[] = {Verdict::Match, Verdict::Mismatch, Verdict::Unknown,
+                                Verdict::Match, Verdict::Unknown,  Verdict::Mismatch};
+    for (qsizetype i = 0; i < 6; ++i)
+        EXPECT_EQ(verdicts.At(i), expected[i]) << i;
+    EXPECT_EQ(verdicts.Counts(), (TRecordVerdicts::TCounts{6, 2, 2}));
+}
+
+TEST_F(RecordVerdictsTest, FindsTheNearestBadLineGoingRoundTheEnd) {
+    TRecordVerdicts verdicts;
+    verdicts.Judge(Store({Good(), Short(), Good(), Unknown(), Good()}));
+    const struct {
+        qsizetype From;
+        bool Forward;
+        qsizetype Found;
+    } cases[] = {
+        {0, true, 1},  {1, true, 3},  {3, true, 1},  {4, true, 1},
+        {4, false, 3}, {3, false, 1}, {1, false, 3}, {0, false, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(verdicts.FindNotMatching(c.From, c.Forward), c.Found)
+            << "from " << c.From << (c.Forward ? " forward" : " back");
+
+    verdicts.Judge(Store({Good(), Short(), Good()}));
+    EXPECT_EQ(verdicts.FindNotMatching(1, true), 1) << "the only bad line finds itself";
+    verdicts.Judge(Store({Good(), Good()}));
+    EXPECT_EQ(verdicts.FindNotMatching(0, true), -1);
+    EXPECT_EQ(verdicts.FindNotMatching(1, false), -1);
+}
+
+// A million records: the worker judges them all while the caller goes on, at
+// one byte per record.
+TEST_F(RecordVerdictsTest, AMillionRecordsAreJudgedInTheBackground) {
+    constexpr qsizetype count = 1'000'000;
+    TRecordVerdicts verdicts;
+    QSignalSpy completed(&verdicts, &TRecordVerdicts::Completed);
+    verdicts.Judge(ManyGood(count, {{17, Short()}, {count - 2, Unknown()}}));
+    EXPECT_EQ(verdicts.MemoryUsed(), count);
+    ASSERT_TRUE(WaitUntilComplete(verdicts));
+    EXPECT_EQ(completed.count(), 1);
+    EXPECT_EQ(verdicts.Counts(), (TRecordVerdicts::TCounts{count, 1, 1}));
+    EXPECT_EQ(verdicts.FindNotMatching(17, true), count - 2);
+    EXPECT_EQ(verdicts.FindNotMatching(count - 2, true), 17);
+}
+
+// New lines replace the old ones at once: the worker on the old lines stops,
+// and what it would have reported is never reported.
+TEST_F(RecordVerdictsTest, NewLinesOrClearStopTheWorkOnTheOldOnes) {
+    TRecordVerdicts verdicts;
+    QSignalSpy completed(&verdicts, &TRecordVerdicts::Completed);
+    verdicts.Judge(ManyGood(500'000, {{3, Short()}}));
+    verdicts.Judge(Store({Unknown(), Good()}));
+    ASSERT_TRUE(WaitUntilComplete(verdicts));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(completed.count(), 1);
+    EXPECT_EQ(verdicts.Counts(), (TRecordVerdicts::TCounts{2, 0, 1}));
+
+    verdicts.Judge(ManyGood(500'000));
+    verdicts.Clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(completed.count(), 1);
+    EXPECT_TRUE(verdicts.IsComplete());
+    EXPECT_EQ(verdicts.Count(), 0);
+    EXPECT_EQ(verdicts.Counts(), TRecordVerdicts::TCounts{});
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv); // the worker reports through its event loop
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
