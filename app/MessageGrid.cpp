@@ -1,6 +1,6 @@
 #include "MessageGrid.h"
 
-#include "Graphics.h"
+#include "VerdictMarks.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,24 +9,6 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
-
-namespace {
-
-// The mark before a row's text: the colours of the breakout's record mark,
-// grey for a line that names no segment.
-QColor MarkColour(TRecordVerdict Verdict) {
-    switch (Verdict) {
-    case TRecordVerdict::Match:
-        return clLime;
-    case TRecordVerdict::Mismatch:
-        return clRed;
-    case TRecordVerdict::Unknown:
-        break;
-    }
-    return clGray;
-}
-
-} // namespace
 
 TMessageGridModel::TMessageGridModel(QObject* Parent)
     : QAbstractTableModel(Parent), FLines(std::make_shared<TRecordLines>()),
@@ -145,7 +127,7 @@ QVariant TMessageGridModel::data(const QModelIndex& Index, int Role) const {
         if (line < 0)
             return {};
         const TRecordVerdict verdict = FVerdicts.At(line);
-        return Role == VerdictRole ? QVariant(int(verdict)) : QVariant(MarkColour(verdict));
+        return Role == VerdictRole ? QVariant(int(verdict)) : QVariant(VerdictMark(verdict));
     }
     default:
         return {};
@@ -210,6 +192,7 @@ TMessageGrid::TMessageGrid(QWidget* Parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setIconSize(QSize(VerdictMarkSize, VerdictMarkSize));
 
     // Fixed row heights: a million rows must never be measured. A row's pitch
     // is its height and the grid line under it.
@@ -270,7 +253,10 @@ void TMessageGrid::SetOnlyBad(bool OnlyBad) {
         SetCurrentRowQuietly(row);
     else
         setCurrentIndex(FModel->index(row - 1, 0));
+    // Centred up and down; across, the list stays where the user left it.
+    const int across = horizontalScrollBar()->value();
     scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+    horizontalScrollBar()->setValue(across);
 }
 
 bool TMessageGrid::GoToBadRow(bool Forward, bool& Wrapped) {

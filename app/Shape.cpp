@@ -14,13 +14,17 @@ void TShape::SetBrushColor(const QColor& Color) {
     update();
 }
 
+void PaintMark(QPainter& Painter, const QRect& Bounds, const QColor& Color) {
+    Painter.setRenderHint(QPainter::Antialiasing);
+    const int side = std::min(Bounds.width(), Bounds.height());
+    const QRectF circle(Bounds.x() + (Bounds.width() - side) / 2.0 + 0.5,
+                        Bounds.y() + (Bounds.height() - side) / 2.0 + 0.5, side - 1, side - 1);
+    Painter.setPen(QPen(Qt::black, 1));
+    Painter.setBrush(Color);
+    Painter.drawEllipse(circle);
+}
+
 void TShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const int side = std::min(width(), height());
-    const QRectF circle((width() - side) / 2.0 + 0.5, (height() - side) / 2.0 + 0.5, side - 1,
-                        side - 1);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(FBrushColor);
-    painter.drawEllipse(circle);
+    PaintMark(painter, rect(), FBrushColor);
 }

@@ -3,9 +3,13 @@
 #include <QColor>
 #include <QWidget>
 
-// A filled circle with a thin black outline: the length marks of the
-// breakout. The circle is as wide as the smaller side of the control and
-// centred in it.
+class QPainter;
+
+// Draws a length mark: a circle as wide as the smaller side of Bounds, centred
+// in it, filled with Color and outlined thinly in black.
+void PaintMark(QPainter& Painter, const QRect& Bounds, const QColor& Color);
+
+// A length mark of the breakout (see PaintMark) as a control of its own.
 class TShape : public QWidget {
     Q_OBJECT
 public:

@@ -2,13 +2,15 @@
 // layout by eye and for the screenshots in the README.
 //
 //   quillon-screenshot [--file PATH] [--segment INDEX] [--key KEY] [--execute] [--row N]
-//                      [--size WxH] --out PNG
+//                      [--only-bad] [--next-bad N] [--size WxH] --out PNG
 //
 // --file opens PATH through File > Open; --segment picks an item of the
 // segment combo as the user would; --key types KEY into the key edit;
 // --execute clicks Execute, fetching records from the records database;
-// --row selects that row of the record list as a click would; --size resizes
-// the window's client area first. The window is created as the program
+// --row selects that row of the record list as a click would; --only-bad
+// turns on View > Only Bad Records; --next-bad presses F8 (View > Next Bad
+// Record) N times; --size resizes the window's client area first. The picture
+// is taken once every record has its verdict. The window is created as the program
 // creates it, so the site settings file must be found (beside a Brixholt.App
 // folder in the tool's path, or in Brixholt.Cfg below the working folder).
 // An error ends the tool with its message on standard error and the exit
@@ -45,14 +47,17 @@ struct TOptions {
     QString Key;
     bool Execute = false;
     int Row = 0;
+    bool OnlyBad = false;
+    int NextBad = 0;
     int Segment = -2;
     QSize Size;
     QString Out;
 };
 
 [[noreturn]] void Usage() {
-    std::fprintf(stderr, "usage: quillon-screenshot [--file PATH] [--segment INDEX] [--key KEY] "
-                         "[--execute] [--row N] [--size WxH] --out PNG\n");
+    std::fprintf(stderr,
+                 "usage: quillon-screenshot [--file PATH] [--segment INDEX] [--key KEY] "
+                 "[--execute] [--row N] [--only-bad] [--next-bad N] [--size WxH] --out PNG\n");
     std::exit(2);
 }
 
@@ -64,6 +69,10 @@ TOptions ParseOptions(const QStringList& Args) {
             options.Execute = true;
             continue;
         }
+        if (arg == u"--only-bad") {
+            options.OnlyBad = true;
+            continue;
+        }
         if (i + 1 >= Args.size())
             Usage();
         const QString value = Args[++i];
@@ -73,6 +82,8 @@ TOptions ParseOptions(const QStringList& Args) {
             options.Key = value;
         } else if (arg == u"--row") {
             options.Row = value.toInt();
+        } else if (arg == u"--next-bad") {
+            options.NextBad = value.toInt();
         } else if (arg == u"--segment") {
             options.Segment = value.toInt();
         } else if (arg == u"--size") {
@@ -123,6 +134,12 @@ int TakeScreenshot(const TOptions& Options, const std::optional<QString>& Failur
     }
     if (Options.Row > 0 && Options.Row < window.grdMessage->RowCount())
         window.grdMessage->setCurrentIndex(window.grdMessage->Model()->index(Options.Row - 1, 0));
+    if (Options.OnlyBad)
+        window.miOnlyBad->trigger();
+    for (int i = 0; i < Options.NextBad; ++i)
+        window.miNextBad->trigger();
+    while (!window.grdMessage->Model()->Verdicts().IsComplete())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
     check();
     if (qEnvironmentVariableIsSet("QUILLON_SCREENSHOT_DEBUG"))
