@@ -1,15 +1,21 @@
 // Times the main window on a big file, offscreen:
 //  1. File > Open of a file of a million records (about 100 MB), until the
 //     first record's breakout has been laid out and painted; with the peak
-//     memory of the process against the file's size;
+//     memory of the process against the file's size; then until every
+//     record's verdict is known (they are judged in the background), and the
+//     memory the verdicts take;
 //  2. selecting 1,000 consecutive rows of 57-field Victim records, each
 //     until its breakout has been painted: the median and the 90th percentile;
-//  3. File > Open of a file of one line of about 20 MiB (Victim records whose
+//  3. F8 (View > Next Bad Record) from the first row of a file of as many
+//     records whose only bad record is ten from the end, once the verdicts
+//     are known, until the breakout of that record has been painted;
+//  4. File > Open of a file of one line of about 20 MiB (Victim records whose
 //     line breaks were lost), and a repaint of the record list showing it.
 //
 //   window_bench [--records N] [--file PATH] [--keep] [--long-line-mib N]
 //
-// --records 0 or --long-line-mib 0 leave out the cases they size.
+// --records 0 or --long-line-mib 0 leave out the cases they size; --file
+// takes the place of the generated records of case 1.
 //
 // Without --file the records are written to a temporary file first: 1,001
 // Victim records, then every layout in turn, fixed-width and delimited, about
@@ -99,6 +105,12 @@ double Milliseconds(const QElapsedTimer& Timer) {
     return double(Timer.nsecsElapsed()) / 1e6;
 }
 
+// Runs the event loop until the record list knows every verdict.
+void WaitForVerdicts(TfmMain& Window) {
+    while (!Window.grdMessage->Model()->Verdicts().IsComplete())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void MeasureManyRecords(TfmMain& Window, const QString& Path) {
     const qint64 fileBytes = QFileInfo(Path).size();
     const long baseKiB = PeakResidentKiB();
@@ -106,8 +118,11 @@ void MeasureManyRecords(TfmMain& Window, const QString& Path) {
     opening.start();
     OpenFile(Window, Path);
     const double openMs = Milliseconds(opening);
+    WaitForVerdicts(Window);
+    const double verdictsMs = Milliseconds(opening);
     const long peakKiB = PeakResidentKiB();
     const double limitMiB = 1.5 * double(fileBytes) / 1048576.0 + 64;
+    const TRecordVerdicts& verdicts = Window.grdMessage->Model()->Verdicts();
 
     std::printf("file: %.1f MiB, %d rows\n", double(fileBytes) / 1048576.0,
                 Window.grdMessage->RowCount() - 1);
@@ -117,6 +132,10 @@ void MeasureManyRecords(TfmMain& Window, const QString& Path) {
         double(peakKiB) / 1024.0, double(baseKiB) / 1024.0, limitMiB);
     std::printf("first breakout: %s, %s fields\n", qPrintable(Window.lblSegmentTile->text()),
                 qPrintable(QString::number(Window.sbMessage->Controls().size())));
+    std::printf("every verdict known: %.0f ms after File > Open began (target < 1500 ms); %s\n",
+                verdictsMs, qPrintable(Window.lblStatusVerdicts->text()));
+    std::printf("memory for the verdicts: %.2f bytes per record (target <= 1)\n",
+                double(verdicts.MemoryUsed()) / double(std::max<qsizetype>(1, verdicts.Count())));
 
     // 1,000 consecutive selections of Victim records, as the Down key makes them.
     TMessageGrid* grid = Window.grdMessage;
@@ -140,6 +159,36 @@ void MeasureManyRecords(TfmMain& Window, const QString& Path) {
             "  rebuilt, painted: median %.2f ms, 90th percentile %.2f ms (target < 15 ms)\n",
             Percentile(shown, 0.5), Percentile(shown, 0.9));
     }
+}
+
+QString WriteOneBadNearTheEnd(long Count) {
+    const TSegmentMatrices& matrices = SharedMatrices();
+    std::mt19937 random(1);
+    const std::string good = MakeRecord(matrices, VictimKind(), false, random) + "\r\n";
+    const std::string bad = MakeRecord(matrices, VictimKind(), false, random, 3) + "\r\n";
+    const QString path = QDir::temp().filePath(QStringLiteral("quillon-window-bench-f8.txt"));
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!file)
+        qFatal("cannot write %s", qPrintable(path));
+    for (long i = 0; i < Count; ++i) {
+        const std::string& record = i == Count - 10 ? bad : good;
+        std::fwrite(record.data(), 1, record.size(), file);
+    }
+    std::fclose(file);
+    return path;
+}
+
+void MeasureNextBad(TfmMain& Window, const QString& Path) {
+    OpenFile(Window, Path);
+    WaitForVerdicts(Window);
+    QCoreApplication::processEvents();
+    QElapsedTimer pressing;
+    pressing.start();
+    Window.miNextBad->trigger();
+    QCoreApplication::processEvents(); // paint the list and the breakout
+    const double pressMs = Milliseconds(pressing);
+    std::printf("F8 from row 1 of %d to row %d, the only bad record: %.1f ms (target < 50 ms)\n",
+                Window.grdMessage->RowCount() - 1, Window.grdMessage->Row(), pressMs);
 }
 
 void MeasureLongLine(TfmMain& Window, const QString& Path) {
@@ -192,6 +241,12 @@ int main(int argc, char** argv) {
                     double(writing.elapsed()));
     }
 
+    if (!path.isEmpty() && !QFileInfo::exists(path))
+        qFatal("no such file: %s", qPrintable(path));
+    // The window keeps its recent files in the user's settings: not the real user's.
+    QTemporaryDir userConfig;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(userConfig.path()));
+
     // The window cannot start without its site; the general one serves.
     QTemporaryDir siteDir;
     TSiteServer site(QStringLiteral("general.json"));
@@ -207,6 +262,12 @@ int main(int argc, char** argv) {
         MeasureManyRecords(window, path);
     if (generated && !keep && !path.isEmpty())
         QFile::remove(path);
+    if (records > 0) {
+        const QString nextBadPath = WriteOneBadNearTheEnd(records);
+        MeasureNextBad(window, nextBadPath);
+        if (!keep)
+            QFile::remove(nextBadPath);
+    }
     if (longLineMiB > 0) {
         const QString linePath = WriteLongLine(longLineMiB << 20);
         MeasureLongLine(window, linePath);
