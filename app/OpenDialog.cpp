@@ -3,7 +3,6 @@
 #include "platform/text/FileNames.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 
 TOpenDialog::TOpenDialog(QObject* Owner) : QObject(Owner) {
     setObjectName(QStringLiteral("OpenDialog"));
@@ -12,9 +11,7 @@ TOpenDialog::TOpenDialog(QObject* Owner) : QObject(Owner) {
 bool TOpenDialog::Execute(QWidget* Parent) {
     // The dialog answers with a URL, which carries every byte of the name;
     // its plain-text answer would turn a byte that is not UTF-8 into U+FFFD.
-    const QString folder = !FInitialFolder.isEmpty() ? FInitialFolder
-                           : FFileName.isEmpty()     ? QString()
-                                                     : QFileInfo(FFileName).absolutePath();
+    const QString folder = !FInitialFolder.isEmpty() ? FInitialFolder : FolderOfFileName(FFileName);
     const QUrl start = folder.isEmpty() ? QUrl() : UrlOfFileName(folder);
     const QUrl chosen = QFileDialog::getOpenFileUrl(Parent, QString(), start, QString(), nullptr,
                                                     {}, {QStringLiteral("file")});

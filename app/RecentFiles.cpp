@@ -2,7 +2,6 @@
 
 #include "platform/text/FileNames.h"
 
-#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -37,5 +36,5 @@ void TRecentFiles::Add(const QString& FileName) {
         names << EncodeFileName(file);
     QSettings settings = UserSettings();
     settings.setValue(FilesKey, names);
-    settings.setValue(FolderKey, EncodeFileName(QFileInfo(FileName).absolutePath()));
+    settings.setValue(FolderKey, EncodeFileName(FolderOfFileName(FileName)));
 }

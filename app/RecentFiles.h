@@ -14,6 +14,7 @@ public:
     QStringList Files() const;
     // The folder of the file opened last; empty before the first.
     QString LastFolder() const;
-    // Puts FileName first, once, and forgets the oldest beyond MaxFiles.
+    // Puts FileName (an absolute name) first, once, and forgets the oldest
+    // beyond MaxFiles.
     void Add(const QString& FileName);
 };

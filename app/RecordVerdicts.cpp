@@ -36,6 +36,7 @@ void TRecordVerdicts::Clear() {
     FVerdicts.reset();
     FCounts = {};
     FComplete = true;
+    FBuffer = QString(); // may have grown to the longest line judged
 }
 
 void TRecordVerdicts::Judge(std::shared_ptr<const TRecordLines> Lines) {

@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -48,6 +47,7 @@ const QString ReportCaption = QStringLiteral("Report Number: ");
 
 // The status line's notes after a move to a bad record, shown for a while.
 const QString NoBadRecordsNote = QStringLiteral("No record differs from its layout.");
+const QString OnlyBadRecordNote = QStringLiteral("No other record differs from its layout.");
 const QString WrappedToFirstNote =
     QStringLiteral("Passed the last record: went on from the first.");
 const QString WrappedToLastNote = QStringLiteral("Passed the first record: went on from the last.");
@@ -166,7 +166,10 @@ TfmMain::TfmMain(QWidget* Parent)
     SetTabOrder();
     FitClientArea();
     ApplyMinimumSize();
+    // A file dropped anywhere opens, over the inputs too.
     setAcceptDrops(true);
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->setAcceptDrops(false);
     UpdateRecentFilesMenu();
     // The non-visual components come after the controls.
     FRetrieval = std::make_unique<TRecordRetrieval>();
@@ -298,6 +301,9 @@ void TfmMain::CreateStatusBar() {
     StatusBar = Named(new QStatusBar(this), "StatusBar");
     setStatusBar(StatusBar);
     lblStatusSource = Named(PlainLabel(QString(), StatusBar), "lblStatusSource");
+    // A long name is cut short rather than pushing the counts out of sight;
+    // its tooltip holds it whole.
+    lblStatusSource->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     StatusBar->addWidget(lblStatusSource, 1);
     lblStatusRecords = Named(PlainLabel(QString(), StatusBar), "lblStatusRecords");
     StatusBar->addPermanentWidget(lblStatusRecords);
@@ -398,13 +404,17 @@ void TfmMain::dropEvent(QDropEvent* Event) {
     if (file.isEmpty())
         return;
     Event->acceptProposedAction();
-    TQuillonApplication::RunHandler([&] { OpenMessageFile(file); });
+    // Opened once the drop is over: the program the file came from need not
+    // wait for the load or for an error box.
+    QMetaObject::invokeMethod(
+        this, [this, file] { TQuillonApplication::RunHandler([&] { OpenMessageFile(file); }); },
+        Qt::QueuedConnection);
 }
 
 // Start and end.
 
 void TfmMain::FormCreate(QObject*) {
-    ShowSource(QString());
+    SetCaption(lblReportNumber, QString());
     FMatrices.BuildMatrices();
 }
 
@@ -451,11 +461,12 @@ void TfmMain::miOpenClick(QObject*) {
 }
 
 void TfmMain::OpenMessageFile(const QString& FileName) {
+    const QString name = AbsoluteFileName(FileName);
     cbSegment->setCurrentIndex(-1);
     SetRetrievalEnabled(false);
-    LoadMessageFile(FileName);
+    LoadMessageFile(name);
     // Only a file that could be read is worth offering again.
-    FRecentFiles.Add(QFileInfo(FileName).absoluteFilePath());
+    FRecentFiles.Add(name);
     UpdateRecentFilesMenu();
     SelectFirstRow();
 }
@@ -474,7 +485,7 @@ void TfmMain::UpdateRecentFilesMenu() {
 }
 
 void TfmMain::LoadMessageFile(const QString& FileName) {
-    ShowSource(FileCaption + FileName);
+    SetCaption(lblReportNumber, FileCaption + FileName);
     TRecordLines lines = ReadRecordLines(FileName);
     ResetMessageGrid();
     FillMessageGrid(std::move(lines));
@@ -482,7 +493,7 @@ void TfmMain::LoadMessageFile(const QString& FileName) {
 
 void TfmMain::btnExecuteClick(QObject*) {
     ResetMessageGrid();
-    ShowSource(ReportCaption + edRecordKey->text());
+    SetCaption(lblReportNumber, ReportCaption + edRecordKey->text());
     // No segment type chosen: nothing is asked and the list stays empty.
     const QString text = FRetrieval->Retrieve({cbSegment->currentIndex(), edRecordKey->text(),
                                                cbTestFormat->isChecked(), edUCRReportKey->text(),
@@ -493,12 +504,15 @@ void TfmMain::btnExecuteClick(QObject*) {
 
 void TfmMain::ResetMessageGrid() {
     grdMessage->Clear();
-    UpdateRecordCounts();
+    SetStatusSource(QString());
 }
 
-void TfmMain::ShowSource(const QString& Caption) {
-    SetCaption(lblReportNumber, Caption);
+// The status line names the source of the records listed: the caption over
+// the list names what was asked for, even when asking failed.
+void TfmMain::SetStatusSource(const QString& Caption) {
     lblStatusSource->setText(Caption);
+    lblStatusSource->setToolTip(Caption);
+    UpdateRecordCounts();
 }
 
 void TfmMain::UpdateRecordCounts() {
@@ -521,9 +535,12 @@ void TfmMain::UpdateRecordCounts() {
 // Finding the bad records.
 
 void TfmMain::GoToBadRecord(bool Forward) {
+    const int from = grdMessage->Row();
     bool wrapped = false;
     if (!grdMessage->GoToBadRow(Forward, wrapped))
         StatusBar->showMessage(NoBadRecordsNote, NoteMilliseconds);
+    else if (grdMessage->Row() == from)
+        StatusBar->showMessage(OnlyBadRecordNote, NoteMilliseconds);
     else if (wrapped)
         StatusBar->showMessage(Forward ? WrappedToFirstNote : WrappedToLastNote, NoteMilliseconds);
     else
@@ -551,7 +568,7 @@ void TfmMain::FillMessageGrid(TRecordLines&& Lines) {
     // Line k becomes row k, in one step: the rows are those a row-by-row fill
     // would give, and a million lines cost no million updates of the view.
     grdMessage->Assign(std::move(Lines));
-    UpdateRecordCounts();
+    SetStatusSource(lblReportNumber->text());
     SelectFirstRow();
 }
 

@@ -143,7 +143,7 @@ private:
     void SetRetrievalEnabled(bool Enabled);
     void SetFamilyViolenceInputsVisible(bool Visible);
     void GoToBadRecord(bool Forward);
-    void ShowSource(const QString& Caption);
+    void SetStatusSource(const QString& Caption);
     void UpdateRecordCounts();
     void UpdateRecentFilesMenu();
 

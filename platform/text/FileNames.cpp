@@ -2,6 +2,10 @@
 
 #include "platform/text/Utf8.h"
 
+#include <algorithm>
+#include <climits>
+#include <unistd.h>
+
 namespace {
 
 bool IsEscapedByte(char16_t Unit) {
@@ -36,6 +40,23 @@ QByteArray EncodeFileName(QStringView Name) {
     }
     bytes += Name.sliced(runStart).toUtf8();
     return bytes;
+}
+
+QString AbsoluteFileName(const QString& Name) {
+    if (Name.startsWith(u'/'))
+        return Name;
+    char folder[PATH_MAX];
+    if (!getcwd(folder, sizeof folder))
+        return Name; // the name still opens the file from here
+    QString absolute = DecodeFileName(folder);
+    if (!absolute.endsWith(u'/'))
+        absolute += u'/';
+    return absolute + Name;
+}
+
+QString FolderOfFileName(const QString& Name) {
+    const qsizetype slash = Name.lastIndexOf(u'/');
+    return slash < 0 ? QString() : Name.left(std::max<qsizetype>(slash, 1));
 }
 
 QString FileNameOfUrl(const QUrl& Url) {

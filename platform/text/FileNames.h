@@ -18,6 +18,15 @@ QString DecodeFileName(QByteArrayView NativeName);
 // The bytes of a name made by DecodeFileName; any other text is written as UTF-8.
 QByteArray EncodeFileName(QStringView Name);
 
+// Name made absolute against the current folder, every byte kept (Qt's own
+// absoluteFilePath turns a byte that is not UTF-8 into U+FFFD). Nothing else
+// changes: "." and ".." stay as they are.
+QString AbsoluteFileName(const QString& Name);
+
+// The folder a file lies in: its name up to the last "/" ("/" for a file in
+// the root); empty for a name without a folder.
+QString FolderOfFileName(const QString& Name);
+
 // A local file URL and the absolute file name it stands for. Unlike
 // QUrl::fromLocalFile and toLocalFile, these keep every byte of the name.
 QString FileNameOfUrl(const QUrl& Url);

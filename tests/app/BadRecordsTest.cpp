@@ -117,12 +117,18 @@ TEST_F(BadRecordsTest, F8AndShiftF8StepThroughTheBadRecordsGoingRound) {
     EXPECT_EQ(Grid().Row(), 4);
 }
 
-TEST_F(BadRecordsTest, WithoutABadRecordF8StaysAndSaysSo) {
+TEST_F(BadRecordsTest, WithoutAnotherBadRecordF8StaysAndSaysSo) {
     OpenLines({Admin(), Zero()});
     SelectRow(2);
     PressInList(Qt::Key_F8);
     EXPECT_EQ(Grid().Row(), 2);
     EXPECT_EQ(Note(), "No record differs from its layout.");
+
+    OpenLines({Admin(), ShortAdmin(), Zero()});
+    SelectRow(2);
+    PressInList(Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(Grid().Row(), 2);
+    EXPECT_EQ(Note(), "No other record differs from its layout.");
 }
 
 TEST_F(BadRecordsTest, OnlyBadRecordsHidesTheMatchingOnesAndKeepsTheLineNumbers) {

@@ -61,7 +61,7 @@ TEST_F(FileOpeningTest, AFileNamedAtStartIsListedAsFileOpenListsIt) {
     W().OpenMessageFile(QStringLiteral("start.txt"));
     QDir::setCurrent(before);
     EXPECT_EQ(GridRows(), QStringList({"first", "second"}));
-    EXPECT_EQ(W().lblReportNumber->text(), "File: start.txt");
+    EXPECT_EQ(W().lblReportNumber->text(), "File: " + path);
     EXPECT_FALSE(W().btnExecute->isEnabled());
     EXPECT_EQ(W().cbSegment->currentIndex(), -1);
     EXPECT_EQ(RecentItems(), QStringList({"&1 " + path})) << "kept with its whole path";
@@ -129,14 +129,23 @@ TEST_F(FileOpeningTest, FileOpenStartsInTheFolderOfTheFileOpenedLast) {
     EXPECT_EQ(Dialog->InitialFolder(), Dir.filePath(QStringLiteral("sub")));
 }
 
+// The status line goes on naming the file whose records are listed.
 TEST_F(FileOpeningTest, AFileThatCannotBeReadIsNotRemembered) {
     OpenFile(Dir.filePath(QStringLiteral("missing.txt")));
     ASSERT_EQ(Errors.size(), 1);
     EXPECT_TRUE(RecentItems().isEmpty());
     EXPECT_FALSE(W().miRecentFiles->isEnabled());
+
+    const QString listed = WriteFile(QStringLiteral("listed.txt"), "x\r\n");
+    OpenFile(listed);
+    OpenFile(Dir.filePath(QStringLiteral("missing.txt")));
+    EXPECT_EQ(RecentItems(), QStringList({"&1 " + listed}));
+    EXPECT_EQ(W().lblStatusSource->text(), "File: " + listed);
+    EXPECT_EQ(W().lblStatusRecords->text(), "1 record");
 }
 
-// Names keep every byte, in the list and across runs.
+// Names keep every byte, in the list and across runs, named relative to the
+// current folder too.
 TEST_F(FileOpeningTest, ANameThatIsNotUtf8IsKeptWholeAcrossRuns) {
     const QByteArray name = Dir.path().toUtf8() + "/caf\xe9.txt";
     {
@@ -145,7 +154,10 @@ TEST_F(FileOpeningTest, ANameThatIsNotUtf8IsKeptWholeAcrossRuns) {
         std::fputs("bytes\r\n", out);
         std::fclose(out);
     }
-    W().OpenMessageFile(DecodeFileName(name));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(Dir.path());
+    W().OpenMessageFile(DecodeFileName("./caf\xe9.txt"));
+    QDir::setCurrent(before);
     Restart();
     Choose(W().miRecentFiles->actions().value(0));
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();

@@ -24,10 +24,12 @@
 #include "platform/errors/Exception.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +112,9 @@ int TakeScreenshot(const TOptions& Options, const std::optional<QString>& Failur
         if (Failure)
             throw Exception(*Failure);
     };
+    // The files the tool opens are not the user's recent files.
+    QTemporaryDir userConfig;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(userConfig.path()));
     TfmMain window;
     if (Options.Size.isValid())
         window.resize(window.size() - window.centralWidget()->size() + Options.Size);

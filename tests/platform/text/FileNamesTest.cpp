@@ -1,7 +1,12 @@
 #include "platform/text/FileNames.h"
 #include "QtPrinters.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +42,31 @@ TEST(FileNames, FromAFileUrl) {
               u"/tmp/caf\xDCE9%.txt"_qs);
     EXPECT_EQ(FileNameOfUrl(QUrl::fromLocalFile(u"/tmp/a b#\u00E9.txt"_qs)),
               u"/tmp/a b#\u00E9.txt"_qs);
+}
+
+// A relative name becomes absolute with every byte of it and of the current
+// folder kept.
+TEST(FileNames, AbsoluteNamesAndFoldersKeepEveryByte) {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xE9";
+    ASSERT_EQ(mkdir(folder.constData(), 0700), 0);
+    const QByteArray before = QFile::encodeName(QDir::currentPath());
+    ASSERT_EQ(chdir(folder.constData()), 0);
+    const QString relative = u"r\xDCE9.txt"_qs;
+    const QString absolute = AbsoluteFileName(relative);
+    EXPECT_EQ(chdir(before.constData()), 0);
+    rmdir(folder.constData());
+    EXPECT_EQ(EncodeFileName(absolute), folder + "/r\xE9.txt");
+    EXPECT_EQ(EncodeFileName(FolderOfFileName(absolute)), folder);
+    EXPECT_EQ(AbsoluteFileName(u"/a/./b\xDCE9"_qs), u"/a/./b\xDCE9"_qs);
+
+    const struct {
+        const char* Name;
+        const char* Folder;
+    } folders[] = {{"/a/b/c.txt", "/a/b"}, {"/c.txt", "/"}, {"c.txt", ""}, {"a/c.txt", "a"}};
+    for (const auto& c : folders)
+        EXPECT_EQ(FolderOfFileName(QString::fromUtf8(c.Name)), QString::fromUtf8(c.Folder))
+            << c.Name;
 }
 
 } // namespace
