@@ -31,7 +31,9 @@ protected:
         WaitForVerdicts();
     }
     void WaitForVerdicts() {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Grid().Model()->Verdicts().IsComplete(); }));
+        // Generous: a million records take seconds under the sanitizers.
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return Grid().Model()->Verdicts().IsComplete(); }, 60000));
         Settle();
     }
 
