@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "ElidedLabel.h"
 #include "FieldValueView.h"
 #include "Graphics.h"
 #include "MessageGrid.h"
@@ -300,9 +301,9 @@ void TfmMain::CreateControls() {
 void TfmMain::CreateStatusBar() {
     StatusBar = Named(new QStatusBar(this), "StatusBar");
     setStatusBar(StatusBar);
-    lblStatusSource = Named(PlainLabel(QString(), StatusBar), "lblStatusSource");
-    // A long name is cut short rather than pushing the counts out of sight;
-    // its tooltip holds it whole.
+    // A long name gives up its middle rather than push the counts out of
+    // sight; its tooltip holds it whole.
+    lblStatusSource = Named(new TElidedLabel(StatusBar), "lblStatusSource");
     lblStatusSource->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     StatusBar->addWidget(lblStatusSource, 1);
     lblStatusRecords = Named(PlainLabel(QString(), StatusBar), "lblStatusRecords");

@@ -17,6 +17,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStatusBar;
+class TElidedLabel;
 class TMessageGrid;
 class TOpenDialog;
 class TPanel;
@@ -81,7 +82,7 @@ public:
     TScrollBox* sbMessage;
     TOpenDialog* OpenDialog;
     QStatusBar* StatusBar;
-    QLabel* lblStatusSource;
+    TElidedLabel* lblStatusSource;
     QLabel* lblStatusRecords;
     QLabel* lblStatusVerdicts;
 

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <cstdio>
 
 namespace {
@@ -127,6 +128,23 @@ TEST_F(FileOpeningTest, FileOpenStartsInTheFolderOfTheFileOpenedLast) {
     Restart();
     CancelOpen();
     EXPECT_EQ(Dialog->InitialFolder(), Dir.filePath(QStringLiteral("sub")));
+}
+
+// A long name in the status line gives up its middle, never the file's own
+// name, and leaves the counts in sight.
+TEST_F(FileOpeningTest, ALongNameLeavesTheCountsInTheStatusLine) {
+    const QString folder = QString(120, u'f');
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(folder));
+    OpenFile(WriteFile(folder + QStringLiteral("/the-records.txt"), "x\r\n"));
+    W().resize(W().minimumSize());
+    Settle();
+    const QString shown = W().lblStatusSource->ShownText();
+    EXPECT_TRUE(shown.startsWith("File: ")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("/the-records.txt")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u'\u2026')) << shown.toStdString();
+    EXPECT_LE(W().lblStatusVerdicts->geometry().right(), W().StatusBar->width());
+    EXPECT_TRUE(W().lblStatusVerdicts->isVisible());
+    EXPECT_EQ(W().lblStatusSource->toolTip(), W().lblReportNumber->text());
 }
 
 // The status line goes on naming the file whose records are listed.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ElidedLabel.h"
 #include "FieldValueView.h"
 #include "MessageGrid.h"
 #include "OpenDialog.h"
