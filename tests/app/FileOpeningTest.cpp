@@ -133,8 +133,8 @@ TEST_F(FileOpeningTest, FileOpenStartsInTheFolderOfTheFileOpenedLast) {
 // A long name in the status line gives up its middle, never the file's own
 // name, and leaves the counts in sight.
 TEST_F(FileOpeningTest, ALongNameLeavesTheCountsInTheStatusLine) {
-    const QString folder = QString(120, u'f');
-    ASSERT_TRUE(QDir(Dir.path()).mkdir(folder));
+    const QString folder = QString(200, u'f') + u'/' + QString(200, u'g');
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(folder));
     OpenFile(WriteFile(folder + QStringLiteral("/the-records.txt"), "x\r\n"));
     W().resize(W().minimumSize());
     Settle();
