@@ -477,7 +477,8 @@ void TfmMain::UpdateRecentFilesMenu() {
     const QStringList files = FRecentFiles.Files();
     for (qsizetype i = 0; i < files.size(); ++i) {
         QString caption = files[i];
-        caption.replace(u'&', QStringLiteral("&&"));
+        // "&" would mark a mnemonic and a tab would start a shortcut's text.
+        caption.replace(u'&', QStringLiteral("&&")).replace(u'\t', u' ');
         QAction* item = miRecentFiles->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
         ConnectHandler(item, &QAction::triggered, this,
                        [this, file = files[i]] { OpenMessageFile(file); });

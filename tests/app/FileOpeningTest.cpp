@@ -96,12 +96,12 @@ TEST_F(FileOpeningTest, ADroppedFileOpensAndOtherDropsAreRefused) {
 TEST_F(FileOpeningTest, RecentFilesAreListedNewestFirstKeptAcrossRunsAndOpen) {
     QStringList paths;
     for (int i = 1; i <= 8; ++i)
-        paths << WriteFile(QStringLiteral("file%1 & co.txt").arg(i), QByteArray::number(i));
+        paths << WriteFile(QStringLiteral("file%1 &\tco.txt").arg(i), QByteArray::number(i));
+    const auto caption = [](QString Path) { return Path.replace("&", "&&").replace("\t", " "); };
     OpenFile(paths[0]);
     OpenFile(paths[1]);
     OpenFile(paths[0]);
-    EXPECT_EQ(RecentItems(), QStringList({"&1 " + QString(paths[0]).replace("&", "&&"),
-                                          "&2 " + QString(paths[1]).replace("&", "&&")}));
+    EXPECT_EQ(RecentItems(), QStringList({"&1 " + caption(paths[0]), "&2 " + caption(paths[1])}));
     EXPECT_TRUE(W().miRecentFiles->isEnabled());
 
     for (const QString& path : paths)
