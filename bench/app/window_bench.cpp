@@ -6,6 +6,7 @@
 //     memory the verdicts take;
 //  2. selecting 1,000 consecutive rows of 57-field Victim records, each
 //     until its breakout has been painted: the median and the 90th percentile;
+//     then View > Only Bad Records on and off, each until painted;
 //  3. F8 (View > Next Bad Record) from the first row of a file of as many
 //     records whose only bad record is ten from the end, once the verdicts
 //     are known, until the breakout of that record has been painted;
@@ -158,6 +159,16 @@ void MeasureManyRecords(TfmMain& Window, const QString& Path) {
         std::printf(
             "  rebuilt, painted: median %.2f ms, 90th percentile %.2f ms (target < 15 ms)\n",
             Percentile(shown, 0.5), Percentile(shown, 0.9));
+    }
+
+    // View > Only Bad Records, on and off again, each until painted.
+    for (const char* turn : {"on", "off"}) {
+        QElapsedTimer toggling;
+        toggling.start();
+        Window.miOnlyBad->trigger();
+        QCoreApplication::processEvents();
+        std::printf("Only Bad Records %s: %.1f ms (%s)\n", turn, Milliseconds(toggling),
+                    qPrintable(Window.lblStatusRecords->text()));
     }
 }
 
