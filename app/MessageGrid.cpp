@@ -245,6 +245,9 @@ void TMessageGrid::Assign(TRecordLines&& Lines) {
 
 void TMessageGrid::SetOnlyBad(bool OnlyBad) {
     const qsizetype line = FModel->LineOfRow(Row());
+    // Across, the list stays where the user left it: taken before the new
+    // current row scrolls it.
+    const int across = horizontalScrollBar()->value();
     FModel->SetOnlyBad(OnlyBad);
     verticalHeader()->setVisible(OnlyBad);
     const int row = FModel->NearestRowOfLine(line);
@@ -253,8 +256,6 @@ void TMessageGrid::SetOnlyBad(bool OnlyBad) {
         SetCurrentRowQuietly(row);
     else
         setCurrentIndex(FModel->index(row - 1, 0));
-    // Centred up and down; across, the list stays where the user left it.
-    const int across = horizontalScrollBar()->value();
     scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
     horizontalScrollBar()->setValue(across);
 }

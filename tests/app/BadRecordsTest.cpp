@@ -9,6 +9,7 @@
 #include "VerdictMarks.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStatusBar>
 
 namespace {
@@ -154,7 +155,11 @@ TEST_F(BadRecordsTest, OnlyBadRecordsHidesTheMatchingOnesAndKeepsTheLineNumbers)
     EXPECT_EQ(Note(), "Passed the last record: went on from the first.");
     SelectRow(3);
 
+    QScrollBar* across = Grid().horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 40) << "rows wider than the list";
+    across->setValue(30);
     Choose(W().miOnlyBad);
+    EXPECT_EQ(across->value(), 30) << "the list stays where it was scrolled across";
     EXPECT_EQ(Grid().RowCount(), 7);
     EXPECT_FALSE(Grid().verticalHeader()->isVisible());
     EXPECT_EQ(Grid().Row(), 5) << "line 5 stays selected";
