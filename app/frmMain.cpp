@@ -12,12 +12,14 @@
 #include "Splitter.h"
 
 #include "RecordRetrieval.h"
+#include "RetrievalWorker.h"
 #include "SegmentTypes.h"
 
 #include "platform/text/FileNames.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -30,8 +32,10 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +57,11 @@ const QString WrappedToFirstNote =
     QStringLiteral("Passed the last record: went on from the first.");
 const QString WrappedToLastNote = QStringLiteral("Passed the first record: went on from the last.");
 constexpr int NoteMilliseconds = 5000;
+
+const QString ExecuteCaption = QStringLiteral("Execute");
+const QString CancelCaption = QStringLiteral("Cancel");
+const QString FetchCancelledNote = QStringLiteral("Fetch cancelled.");
+constexpr int FetchProgressMilliseconds = 250;
 
 // A field value shows each space as this character, so that blanks can be counted.
 constexpr char16_t VisibleSpace = u'\u00FA';
@@ -173,7 +182,10 @@ TfmMain::TfmMain(QWidget* Parent)
         edit->setAcceptDrops(false);
     UpdateRecentFilesMenu();
     // The non-visual components come after the controls.
-    FRetrieval = std::make_unique<TRecordRetrieval>();
+    FFetcher = std::make_unique<TRetrievalWorker>(std::make_unique<TRecordRetrieval>());
+    FFetchProgressTimer = new QTimer(this);
+    FFetchProgressTimer->setInterval(FetchProgressMilliseconds);
+    connect(FFetchProgressTimer, &QTimer::timeout, this, [this] { ShowFetchProgress(); });
 
     // An error here ends the window's creation: it goes to whoever creates
     // the window, and fmMain never names a window that was not made.
@@ -383,11 +395,20 @@ void TfmMain::showEvent(QShowEvent* Event) {
     TQuillonApplication::RunHandler([this] { FormShow(this); });
 }
 
+TRecordRetrieval& TfmMain::Retrieval() const {
+    return FFetcher->Retrieval();
+}
+
 void TfmMain::keyPressEvent(QKeyEvent* Event) {
+    if (Event->key() == Qt::Key_Escape && Fetching()) {
+        Event->accept();
+        TQuillonApplication::RunHandler([this] { CancelFetch(); });
+        return;
+    }
     // Enter presses the default button, wherever it was typed, while the
-    // button can be pressed.
+    // button can be pressed; never to cancel a fetch.
     if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) &&
-        btnExecute->isVisible() && btnExecute->isEnabled()) {
+        btnExecute->isVisible() && btnExecute->isEnabled() && !Fetching()) {
         Event->accept();
         btnExecute->click();
         return;
@@ -395,8 +416,15 @@ void TfmMain::keyPressEvent(QKeyEvent* Event) {
     QMainWindow::keyPressEvent(Event);
 }
 
+void TfmMain::closeEvent(QCloseEvent* Event) {
+    if (Fetching())
+        CancelFetch();
+    QMainWindow::closeEvent(Event);
+}
+
 void TfmMain::dragEnterEvent(QDragEnterEvent* Event) {
-    if (!DraggedFile(Event->mimeData()).isEmpty())
+    // A file opened now would be replaced by the fetch's records.
+    if (!Fetching() && !DraggedFile(Event->mimeData()).isEmpty())
         Event->acceptProposedAction();
 }
 
@@ -494,14 +522,93 @@ void TfmMain::LoadMessageFile(const QString& FileName) {
 }
 
 void TfmMain::btnExecuteClick(QObject*) {
+    if (Fetching())
+        CancelFetch();
+    else
+        StartFetch();
+}
+
+// Fetching runs on the retrieval's own thread: the window keeps painting and
+// answering, and Execute becomes Cancel until the records or the error come
+// back as a queued call. A call for a fetch that was cancelled meanwhile
+// carries an old ticket and is dropped.
+void TfmMain::StartFetch() {
     ResetMessageGrid();
+    ClearBreakout();
     SetCaption(lblReportNumber, ReportCaption + edRecordKey->text());
     // No segment type chosen: nothing is asked and the list stays empty.
-    const QString text = FRetrieval->Retrieve({cbSegment->currentIndex(), edRecordKey->text(),
-                                               cbTestFormat->isChecked(), edUCRReportKey->text(),
-                                               edReportingYYMM->text(), edAgency->text(),
-                                               cbZeroReport->isChecked()});
-    FillMessageGrid(SplitRecordLines(text));
+    const TRetrievalRequest request{cbSegment->currentIndex(), edRecordKey->text(),
+                                    cbTestFormat->isChecked(), edUCRReportKey->text(),
+                                    edReportingYYMM->text(),   edAgency->text(),
+                                    cbZeroReport->isChecked()};
+    FFetchSubject = (cbSegment->currentIndex() >= 0 ? cbSegment->currentText() + u' ' : QString()) +
+                    edRecordKey->text();
+    FFocusBeforeFetch = focusWidget();
+    SetFetching(FFetcher->Start(request, [this](TRetrievalOutcome Outcome) {
+        // The lines are split here, so that a big report costs the window's
+        // thread nothing but taking them.
+        auto lines = std::make_shared<TRecordLines>(
+            Outcome.Error || Outcome.Cancelled ? TRecordLines() : SplitRecordLines(Outcome.Text));
+        Outcome.Text.clear();
+        QMetaObject::invokeMethod(
+            this,
+            [this, Outcome, lines] {
+                TQuillonApplication::RunHandler([&] { EndFetch(Outcome, std::move(*lines)); });
+            },
+            Qt::QueuedConnection);
+    }));
+}
+
+void TfmMain::CancelFetch() {
+    FFetcher->Cancel();
+    SetFetching(0);
+    StatusBar->showMessage(FetchCancelledNote, NoteMilliseconds);
+    emit FetchEnded();
+}
+
+void TfmMain::EndFetch(const TRetrievalOutcome& Outcome, TRecordLines&& Lines) {
+    if (Outcome.Ticket != FFetchTicket)
+        return;
+    SetFetching(0);
+    const auto ended = qScopeGuard([this] { emit FetchEnded(); });
+    if (Outcome.Error)
+        std::rethrow_exception(Outcome.Error);
+    FillMessageGrid(std::move(Lines));
+}
+
+// While a fetch runs, nothing that would start another or replace the list
+// can be used, the list shows a busy cursor and the status line what is
+// being fetched and for how long.
+void TfmMain::SetFetching(quint64 Ticket) {
+    const bool fetching = Ticket != 0;
+    FFetchTicket = Ticket;
+    btnExecute->setText(fetching ? CancelCaption : ExecuteCaption);
+    for (QWidget* input :
+         {static_cast<QWidget*>(cbSegment), static_cast<QWidget*>(edRecordKey),
+          static_cast<QWidget*>(cbTestFormat), static_cast<QWidget*>(edAgency),
+          static_cast<QWidget*>(edReportingYYMM), static_cast<QWidget*>(cbZeroReport),
+          static_cast<QWidget*>(edUCRReportKey)})
+        input->setEnabled(!fetching);
+    miOpen->setEnabled(!fetching);
+    miRecentFiles->setEnabled(!fetching && !FRecentFiles.Files().isEmpty());
+    if (fetching) {
+        grdMessage->setCursor(Qt::BusyCursor);
+        FFetchClock.start();
+        FFetchProgressTimer->start();
+        ShowFetchProgress();
+        return;
+    }
+    grdMessage->unsetCursor();
+    FFetchProgressTimer->stop();
+    StatusBar->clearMessage();
+    if (FFocusBeforeFetch && !grdMessage->hasFocus())
+        FFocusBeforeFetch->setFocus();
+}
+
+void TfmMain::ShowFetchProgress() {
+    StatusBar->showMessage(QStringLiteral("Fetching %1\u2026 %2 s")
+                               .arg(FFetchSubject)
+                               .arg(FFetchClock.elapsed() / 1000));
 }
 
 void TfmMain::ResetMessageGrid() {
@@ -620,6 +727,17 @@ void TfmMain::grdMessageSelectCell(QObject* Sender, int, int ARow, bool&) {
 
     sbMessage->SetVertScrollBarVisible(true);
     sbMessage->show();
+}
+
+// A fetch that starts, fails or is cancelled shows no record beside the
+// emptied list: an earlier record would read as one of this report.
+void TfmMain::ClearBreakout() {
+    ClearFieldRows();
+    FCurrentMatrix = nullptr;
+    SetCaption(lblSegmentTile, QString());
+    shpMessage->SetBrushColor(clBtnFace());
+    lblExpectedLength->hide();
+    lblActualLength->hide();
 }
 
 void TfmMain::ClearFieldRows() {

@@ -5,8 +5,10 @@
 #include "RecordLines.h"
 #include "SegmentMatrices.h"
 
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 class QAction;
@@ -17,11 +19,14 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStatusBar;
+class QTimer;
 class TElidedLabel;
 class TMessageGrid;
 class TOpenDialog;
 class TPanel;
 class TRecordRetrieval;
+class TRetrievalWorker;
+struct TRetrievalOutcome;
 class TScrollBox;
 class TShape;
 class TSplitter;
@@ -87,8 +92,13 @@ public:
     QLabel* lblStatusVerdicts;
 
     // The database components: the connection, its configuration info, the
-    // queries and stored procedures that fetch the records.
-    TRecordRetrieval& Retrieval() const { return *FRetrieval; }
+    // queries and stored procedures that fetch the records. They run on a
+    // thread of their own while a fetch runs: touch them only when none does.
+    TRecordRetrieval& Retrieval() const;
+
+    // Whether Execute has started a fetch that has not ended yet. While one
+    // runs, Execute reads "Cancel" and Esc cancels too.
+    bool Fetching() const { return FFetchTicket != 0; }
 
     // Handlers.
     void FormCreate(QObject* Sender);
@@ -104,6 +114,11 @@ public:
                                 const QPoint& MousePos, bool& Handled);
     void grdMessageSelectCell(QObject* Sender, int ACol, int ARow, bool& CanSelect);
 
+signals:
+    // A fetch has ended, its records or its error shown, or was cancelled.
+    void FetchEnded();
+
+public:
     // The layout of the record shown last; nullptr when it named no segment.
     const TMatrixArray* CurrentMatrix() const { return FCurrentMatrix; }
     const TSegmentMatrices& Matrices() const { return FMatrices; }
@@ -123,6 +138,7 @@ public:
 protected:
     void showEvent(QShowEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;
 
@@ -142,6 +158,12 @@ private:
     void ClearFieldRows();
     void AddFieldRow(const TBreakoutField& Field);
     void SetRetrievalEnabled(bool Enabled);
+    void StartFetch();
+    void CancelFetch();
+    void EndFetch(const TRetrievalOutcome& Outcome, TRecordLines&& Lines);
+    void SetFetching(quint64 Ticket);
+    void ShowFetchProgress();
+    void ClearBreakout();
     void SetFamilyViolenceInputsVisible(bool Visible);
     void GoToBadRecord(bool Forward);
     void SetStatusSource(const QString& Caption);
@@ -149,13 +171,22 @@ private:
     void UpdateRecentFilesMenu();
 
     TPanel* FClient;
-    std::unique_ptr<TRecordRetrieval> FRetrieval;
     TSegmentMatrices FMatrices;
     const TMatrixArray* FCurrentMatrix = nullptr;
     QFontMetrics FNameMetrics;         // of the field names
     QFont FValueFont;                  // of the field values
     QWidget* FLastFieldEdit = nullptr; // the tab order runs through the field rows in order
     TRecentFiles FRecentFiles;
+
+    // The fetch running, if any: its ticket (0 for none), what it asks for,
+    // since when, and where the focus was when it started.
+    quint64 FFetchTicket = 0;
+    QString FFetchSubject;
+    QElapsedTimer FFetchClock;
+    QTimer* FFetchProgressTimer;
+    QPointer<QWidget> FFocusBeforeFetch;
+    // Last, so that it is gone (its fetch cancelled) before what it reports to.
+    std::unique_ptr<TRetrievalWorker> FFetcher;
 };
 
 // The one main window of the program, from the end of its creation to its end.

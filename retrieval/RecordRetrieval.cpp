@@ -9,6 +9,7 @@
 #include "DbAccessClasses.h"
 #include "platform/components/StoredDescription.h"
 #include "platform/data/DataClasses.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/data/MSStoredProc.h"
 
 namespace {
@@ -16,6 +17,8 @@ namespace {
 // The offense number becomes the unique key of its offense record.
 const QString KeyLookupSQL =
     QStringLiteral("SELECT UniqueKey FROM Offense.dbo.Offense WHERE OffenseNo = :OffenseNo");
+const QString ConnectionLostText =
+    QStringLiteral("The connection to the site database was lost. Execute again to reconnect.");
 // The segment functions take a report number and an ORI that they ignore.
 const QString DummyReportNo = QStringLiteral("-DummyRptNo-");
 const QString DummyORI = QStringLiteral("BX123456789");
@@ -81,6 +84,22 @@ template <class T> T* TRecordRetrieval::Find(const char* AName) const {
 }
 
 QString TRecordRetrieval::Retrieve(const TRetrievalRequest& ARequest) {
+    try {
+        return RetrieveText(ARequest);
+    } catch (const EConnectionLost& lost) {
+        throw EConnectionLost(ConnectionLostText + u'\n' + lost.Message());
+    }
+}
+
+void TRecordRetrieval::Cancel() {
+    FdbOffense->Cancel();
+}
+
+void TRecordRetrieval::AllowStatements() {
+    FdbOffense->AllowStatements();
+}
+
+QString TRecordRetrieval::RetrieveText(const TRetrievalRequest& ARequest) {
     const QString& key = ARequest.RecordKey;
     const bool test = ARequest.TestFormat;
     switch (ARequest.SegmentType) {
@@ -133,8 +152,17 @@ QString TRecordRetrieval::Retrieve(const TRetrievalRequest& ARequest) {
 }
 
 QString TRecordRetrieval::LookupReportKey(const QString& AOffenseNo) {
-    // A number that is not found gives null, which has no text form.
-    return GetSQLValue(*FdbOffense, KeyLookupSQL, {Variant(AOffenseNo)}).AsString();
+    const Variant key = GetSQLValue(*FdbOffense, KeyLookupSQL, {Variant(AOffenseNo)});
+    try {
+        // A number that is not found gives null, which has no text form.
+        return key.AsString();
+    } catch (const EVariantTypeCastError& error) {
+        // Said first in words, the key in quotes so that a stray blank shows;
+        // the conversion's own text stays, people search for it.
+        throw EVariantTypeCastError(
+            QStringLiteral("No offense numbered \"%1\" was found.\n").arg(AOffenseNo) +
+            error.Message());
+    }
 }
 
 QString TRecordRetrieval::SegmentMessage(TBxMSQuery& AQuery, const TRetrievalRequest& ARequest) {

@@ -49,8 +49,16 @@ public:
     // database returned null or nothing, and for a segment type of -1 or out
     // of range, which asks nothing. Every error of the database or of the
     // key lookup passes on; an offense number that is not found raises the
-    // variant conversion error of a null value.
+    // variant conversion error of a null value, led by a sentence that names
+    // the number. A broken link raises EConnectionLost, saying that the next
+    // retrieval connects again.
     QString Retrieve(const TRetrievalRequest& ARequest);
+
+    // From any thread, while another runs Retrieve: stops the statement
+    // running and refuses further ones (EOperationCancelled) until
+    // AllowStatements, which the retrieving thread calls.
+    void Cancel();
+    void AllowStatements();
 
     TBxConfigInfo& BxConfigInfo() const { return *FBxConfigInfo; }
     TBxSQLDatabase& dbOffense() const { return *FdbOffense; }
@@ -60,6 +68,7 @@ public:
 
 private:
     template <class T> T* Find(const char* AName) const;
+    QString RetrieveText(const TRetrievalRequest& ARequest);
     QString LookupReportKey(const QString& AOffenseNo);
     QString QueryMessage(TBxMSQuery& AQuery);
     QString ProcedureSubmission(TMSStoredProc& AProc);

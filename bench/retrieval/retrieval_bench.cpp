@@ -176,6 +176,8 @@ private:
 // Execute clicked and the first breakout drawn.
 void ExecuteAndShow(TfmMain& AWindow) {
     QTest::mouseClick(AWindow.btnExecute, Qt::LeftButton);
+    while (AWindow.Fetching())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     if (AWindow.grdMessage->RowCount() != ReportLines + 1 ||
         AWindow.lblSegmentTile->text() != u"Offense")

@@ -1,6 +1,7 @@
 #include "platform/data/ConnectionStringMapping.h"
 
 #include "platform/data/DatabaseError.h"
+#include "platform/data/RegisteredDrivers.h"
 
 #include <QHash>
 #include <QStringList>
@@ -83,6 +84,15 @@ const std::vector<TProviderName>& ProviderNames() {
     };
     return names;
 }
+
+// The OLE DB names of the values, as messages name them.
+const QString DataSourceName = QStringLiteral("Data Source");
+const QString DatabaseName = QStringLiteral("Initial Catalog");
+const QString UserIdName = QStringLiteral("User ID");
+const QString PasswordName = QStringLiteral("Password");
+const QString ApplicationNameName = QStringLiteral("Application Name");
+const QString WorkstationIdName = QStringLiteral("Workstation ID");
+const QString DriverName = QStringLiteral("Driver");
 
 [[noreturn]] void Fail(const QString& AMessage) {
     throw EDatabaseError(AMessage);
@@ -255,8 +265,21 @@ QString OleDbValue(const QString& AValue) {
     return quote + QString(AValue).replace(quote, QString(2, quote)) + quote;
 }
 
-QString OdbcValue(const QString& AValue) {
-    return u'{' + QString(AValue).replace(u'}', QStringLiteral("}}")) + u'}';
+// A value as the driver reads it. The driver ends a value in braces at the
+// first "};" and takes "}}" as two braces, so braces are used only where a
+// value needs them (a ";", or a "{" that would open them), and a value that
+// needs them while holding a "}" cannot be carried at all. AName names the key
+// in the refusal; the value is never shown, it may be a password.
+QString OdbcValue(const QString& AName, const QString& AValue) {
+    const bool needsBraces = AValue.contains(u';') || AValue.startsWith(u'{');
+    if (!needsBraces)
+        return AValue;
+    if (AValue.contains(u'}'))
+        Fail(QStringLiteral("The %1 in the connection string holds both \";\" and \"}\" (or "
+                            "begins with \"{\" and holds \"}\"), which the ODBC driver cannot "
+                            "take")
+                 .arg(AName));
+    return u'{' + AValue + u'}';
 }
 
 // "Server=...;Port=..." for an OLE DB data source: host, host\instance or
@@ -286,28 +309,44 @@ QString OdbcServer(const QString& ADataSource) {
             Fail(QStringLiteral("The port in the data source '%1' is not a number from 1 to 65535")
                      .arg(ADataSource));
         // One arg() call: a "%" in the host must stay as written.
-        return QStringLiteral("Server=%1;Port=%2").arg(OdbcValue(host), QString::number(port));
+        return QStringLiteral("Server=%1;Port=%2")
+            .arg(OdbcValue(DataSourceName, host), QString::number(port));
     }
-    return QStringLiteral("Server=") + OdbcValue(host + tail);
+    return QStringLiteral("Server=") + OdbcValue(DataSourceName, host + tail);
 }
 
 // The driver manager reads the connection string up to its first NUL: a NUL
 // in a value would cut off every item after it, the password among them.
 void RefuseNul(const TConnectionSettings& ASettings) {
-    const std::pair<const char*, const QString&> values[] = {
-        {"Data Source", ASettings.Server},
-        {"Initial Catalog", ASettings.Database},
-        {"User ID", ASettings.Username},
-        {"Password", ASettings.Password},
-        {"Application Name", ASettings.ApplicationName},
-        {"Workstation ID", ASettings.WorkstationID},
-        {"Driver", ASettings.Driver},
+    const std::pair<const QString&, const QString&> values[] = {
+        {DataSourceName, ASettings.Server},
+        {DatabaseName, ASettings.Database},
+        {UserIdName, ASettings.Username},
+        {PasswordName, ASettings.Password},
+        {ApplicationNameName, ASettings.ApplicationName},
+        {WorkstationIdName, ASettings.WorkstationID},
+        {DriverName, ASettings.Driver},
     };
     for (const auto& [name, value] : values)
         if (value.contains(QChar(u'\0')))
             Fail(QStringLiteral("The %1 in the connection string holds a NUL character, which the "
                                 "ODBC driver cannot take")
-                     .arg(QLatin1StringView(name)));
+                     .arg(name));
+}
+
+// The driver a connection string names, or FreeTDS when it names none; only
+// a driver registered with the driver manager, by its name.
+QString RegisteredDriver(const QString& ADriver) {
+    if (ADriver.isEmpty())
+        return QStringLiteral("FreeTDS");
+    const QStringList registered = RegisteredOdbcDrivers();
+    for (const QString& name : registered)
+        if (name.compare(ADriver, Qt::CaseInsensitive) == 0)
+            return name;
+    Fail(QStringLiteral("The Driver '%1' in the connection string is not an ODBC driver registered "
+                        "with unixODBC; name one of: %2")
+             .arg(ADriver, registered.isEmpty() ? QStringLiteral("(none registered)")
+                                                : registered.join(QStringLiteral(", "))));
 }
 
 } // namespace
@@ -389,25 +428,23 @@ QString OdbcConnectString(const TConnectionSettings& ASettings) {
         Fail(QStringLiteral("No server is named: the connection string has no Data Source"));
     RefuseNul(ASettings);
     QStringList items;
-    items.append(QStringLiteral("DRIVER=") + OdbcValue(ASettings.Driver.isEmpty()
-                                                           ? QStringLiteral("FreeTDS")
-                                                           : ASettings.Driver));
+    items.append(QStringLiteral("DRIVER={%1}").arg(RegisteredDriver(ASettings.Driver)));
     items.append(OdbcServer(ASettings.Server));
-    if (!ASettings.Database.isEmpty())
-        items.append(QStringLiteral("Database=") + OdbcValue(ASettings.Database));
+    const auto add = [&](const QString& AOdbcKey, const QString& AName, const QString& AValue) {
+        if (!AValue.isEmpty())
+            items.append(AOdbcKey + u'=' + OdbcValue(AName, AValue));
+    };
+    add(QStringLiteral("Database"), DatabaseName, ASettings.Database);
     if (ASettings.Authentication == TMSAuthentication::auWindows) {
         items.append(QStringLiteral("Trusted_Connection=Yes"));
     } else {
-        if (!ASettings.Username.isEmpty())
-            items.append(QStringLiteral("UID=") + OdbcValue(ASettings.Username));
-        if (!ASettings.Password.isEmpty())
-            items.append(QStringLiteral("PWD=") + OdbcValue(ASettings.Password));
+        add(QStringLiteral("UID"), UserIdName, ASettings.Username);
+        add(QStringLiteral("PWD"), PasswordName, ASettings.Password);
     }
-    if (!ASettings.ApplicationName.isEmpty())
-        items.append(QStringLiteral("APP=") + OdbcValue(ASettings.ApplicationName));
-    if (!ASettings.WorkstationID.isEmpty())
-        items.append(QStringLiteral("WSID=") + OdbcValue(ASettings.WorkstationID));
-    items.append(QStringLiteral("Timeout=%1").arg(ASettings.ConnectionTimeout));
+    add(QStringLiteral("APP"), ApplicationNameName, ASettings.ApplicationName);
+    add(QStringLiteral("WSID"), WorkstationIdName, ASettings.WorkstationID);
+    // The login's time limit is not a key here: the driver would apply it to
+    // every statement too. The session sets it as a connection attribute.
     if (ASettings.Encrypt)
         items.append(QStringLiteral("Encryption=require"));
     items.append(QStringLiteral("TDS_Version=7.4"));

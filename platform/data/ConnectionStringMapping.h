@@ -19,9 +19,12 @@ TConnectionSettings ParseOleDbConnectString(const QString& AText);
 // defaults.
 QString ComposeOleDbConnectString(const TConnectionSettings& ASettings);
 
-// The ODBC connection string for ASettings. Raises EDatabaseError when no
-// server is named, the server's port is not a number, the provider cannot
-// reach a server, or a value holds a NUL character.
+// The ODBC connection string for ASettings; the login's time limit is not in
+// it (see TOdbcSession::Connect). Raises EDatabaseError when no server is
+// named, the server's port is not a number, the provider cannot reach a
+// server, the Driver is not one registered with the driver manager, or a
+// value holds a NUL character or what the driver cannot read back (both ";"
+// and "}").
 QString OdbcConnectString(const TConnectionSettings& ASettings);
 
 // The text of a Provider key for a provider and its versions.

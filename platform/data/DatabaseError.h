@@ -9,3 +9,16 @@ class EDatabaseError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// The link to the server broke (the server went away or cut an answer short);
+// the session has been closed, so that the next use connects again.
+class EConnectionLost : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
+// A statement stopped by TOdbcSession::Cancel. The session stays usable.
+class EOperationCancelled : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};

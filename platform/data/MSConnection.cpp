@@ -224,7 +224,7 @@ void TMSConnection::Disconnect() {
 void TMSConnection::DoConnect() {
     const QString connectString = OdbcConnectString(FSettings);
     try {
-        FSession.Connect(connectString, FSettings.Server);
+        FSession.Connect(connectString, FSettings.Server, FSettings.ConnectionTimeout);
     } catch (const EDatabaseError& error) {
         if (FSettings.Authentication != TMSAuthentication::auWindows)
             throw;

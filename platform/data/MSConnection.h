@@ -114,6 +114,10 @@ public:
     void SetConnected(bool AValue);
     void Connect();
     void Disconnect();
+    // From any thread: stops the statement running on this connection and
+    // refuses further ones (EOperationCancelled) until AllowStatements.
+    void Cancel() { FSession.Cancel(); }
+    void AllowStatements() { FSession.AllowStatements(); }
 
     // A new query on this connection, owned by AOwner (the caller frees it
     // when AOwner is null).

@@ -169,8 +169,10 @@ void TCustomMSDataSet::InternalOpen() {
 void TCustomMSDataSet::TrimVarCharValues(TOdbcResultSet& AResult) const {
     if (!FOptions->TrimVarChar())
         return;
+    // Sized VARCHAR(n) and NVARCHAR(n) only: (MAX) text is long text, whose
+    // trailing blanks are data (a record's blank filler).
     for (size_t column = 0; column < AResult.Columns.size(); ++column)
-        if (AResult.Columns[column].VarLengthText)
+        if (AResult.Columns[column].VarLengthText && AResult.Columns[column].Size > 0)
             for (TOdbcRow& row : AResult.Rows)
                 if (row[column].VarType() == TVarType::varOleStr) {
                     QString text = row[column].AsString();

@@ -4,6 +4,7 @@
 #include "platform/data/OdbcDiagnostics.h"
 
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -12,9 +13,20 @@ constexpr qsizetype NVarCharLimit = 4000;
 // FreeTDS sends no more of an input-output parameter's initial text.
 constexpr qsizetype InputOutputLimit = 4000;
 // The characters (with the terminator) of the buffer of a text output of no
-// declared size: every NVARCHAR(MAX) value fits, and the driver's 32-bit
-// length still counts its bytes.
-constexpr qsizetype LongTextBufferChars = (qsizetype(1) << 30) - 1;
+// declared size. The driver writes an output value into the buffer bound
+// before the call, cutting what does not fit (only the length shows it), and
+// offers no way to read a long output in pieces; so the buffer is reserved
+// at this size, and a longer value is an error, never a cut one. Only the
+// pages the driver writes take memory; the address space is 128 MiB.
+constexpr qsizetype LongTextBufferChars = qsizetype(1) << 26;
+
+[[noreturn]] void RaiseTooLong(const QString& AName, qsizetype ALength, qsizetype ASize) {
+    throw EDatabaseError(QStringLiteral("The value of parameter %1 is %2 characters long, "
+                                        "more than its declared size of %3")
+                             .arg(AName)
+                             .arg(ALength)
+                             .arg(ASize));
+}
 
 SQLSMALLINT DirectionOf(TParamType AType) {
     switch (AType) {
@@ -86,6 +98,10 @@ void TParameterBinding::PrepareText(const TOdbcParameter& AParameter) {
     FIndicator = inputNull ? SQL_NULL_DATA : SQLLEN(input.size() * 2);
 
     if (FDirection == SQL_PARAM_INPUT) {
+        // The server would cut it to the size silently, and a key one
+        // character too long could then find another report.
+        if (AParameter.Size > 0 && input.size() > AParameter.Size)
+            RaiseTooLong(FName, input.size(), AParameter.Size);
         FText = input;
         FBufferBytes = SQLLEN(FText.size() * 2);
         FSqlType = FText.size() <= NVarCharLimit ? SQL_WVARCHAR : SQL_WLONGVARCHAR;
@@ -98,11 +114,7 @@ void TParameterBinding::PrepareText(const TOdbcParameter& AParameter) {
     const bool sized = AParameter.Size > 0 && AParameter.Size <= NVarCharLimit;
     const qsizetype capacity = sized ? AParameter.Size : LongTextBufferChars - 1;
     if (input.size() > capacity)
-        throw EDatabaseError(QStringLiteral("The value of parameter %1 is %2 characters long, "
-                                            "more than its declared size of %3")
-                                 .arg(FName)
-                                 .arg(input.size())
-                                 .arg(capacity));
+        RaiseTooLong(FName, input.size(), capacity);
     if (FDirection == SQL_PARAM_INPUT_OUTPUT && input.size() > InputOutputLimit)
         throw EDatabaseError(QStringLiteral("The value of input-output parameter %1 is %2 "
                                             "characters long; the driver sends at most %3")
@@ -111,7 +123,14 @@ void TParameterBinding::PrepareText(const TOdbcParameter& AParameter) {
                                  .arg(InputOutputLimit));
     FSqlType = sized ? SQL_WVARCHAR : SQL_WLONGVARCHAR;
     FColumnSize = SQLULEN(capacity);
-    FText = QString(capacity + 1, Qt::Uninitialized);
+    try {
+        FText = QString(capacity + 1, Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        throw EDatabaseError(QStringLiteral("There is not enough memory to receive output "
+                                            "parameter %1 (%2 characters)")
+                                 .arg(FName)
+                                 .arg(capacity));
+    }
     std::copy(input.cbegin(), input.cend(), FText.begin());
     FBufferBytes = SQLLEN((capacity + 1) * 2);
 }

@@ -5,6 +5,8 @@
 #include "platform/data/OdbcHandle.h"
 #include "platform/data/OdbcParameterBinding.h"
 
+#include <atomic>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -12,6 +14,8 @@ namespace {
 // SQL Server's TIME and DATETIMEOFFSET, which the ODBC headers do not name.
 constexpr SQLSMALLINT SqlSsTime2 = -154;
 constexpr SQLSMALLINT SqlSsTimestampOffset = -155;
+
+const QString CancelledText = QStringLiteral("The statement was cancelled.");
 
 const SQLWCHAR* Wide(const QString& AText) {
     return reinterpret_cast<const SQLWCHAR*>(AText.utf16());
@@ -205,14 +209,51 @@ bool LinkIsDead(SQLHDBC AConnection) {
            dead == SQL_CD_TRUE;
 }
 
+} // namespace
+
+// The statement running now, for Cancel from another thread, and whether a
+// cancel was asked for.
+struct TOdbcSession::TImpl {
+    std::unique_ptr<TOdbcHandle> Connection; // set while connected
+    quint64 SessionNumber = 0;
+    std::mutex RunningLock;
+    SQLHSTMT Running = SQL_NULL_HSTMT;
+    std::atomic<bool> Cancelled = false;
+};
+
+namespace {
+
+// Makes a statement the one Cancel stops, from before it is run until its
+// handle is freed.
+class TRunningStatement {
+public:
+    TRunningStatement(std::mutex& ALock, SQLHSTMT& ARunning, SQLHSTMT AStatement)
+        : FLock(ALock), FRunning(ARunning) {
+        const std::lock_guard lock(FLock);
+        FRunning = AStatement;
+    }
+    ~TRunningStatement() {
+        const std::lock_guard lock(FLock);
+        FRunning = SQL_NULL_HSTMT;
+    }
+    TRunningStatement(const TRunningStatement&) = delete;
+    TRunningStatement& operator=(const TRunningStatement&) = delete;
+
+private:
+    std::mutex& FLock;
+    SQLHSTMT& FRunning;
+};
+
 TOdbcExecution ExecuteOn(SQLHDBC AConnection, const QString& AStatement,
-                         std::vector<TOdbcParameter>& AParams) {
+                         std::vector<TOdbcParameter>& AParams, std::mutex& ARunningLock,
+                         SQLHSTMT& ARunning) {
     // The buffers outlive the statement: the driver may write output values
     // into them until the statement is freed, also when an error ends the
     // reading early.
     std::vector<std::unique_ptr<TParameterBinding>> bindings;
     TOdbcHandle statement(SQL_HANDLE_STMT, AConnection);
     const SQLHSTMT handle = statement.Get();
+    const TRunningStatement running(ARunningLock, ARunning, handle);
 
     bindings.reserve(AParams.size());
     for (const TOdbcParameter& parameter : AParams) {
@@ -252,20 +293,18 @@ TOdbcExecution ExecuteOn(SQLHDBC AConnection, const QString& AStatement,
 
 } // namespace
 
-struct TOdbcSession::TImpl {
-    std::unique_ptr<TOdbcHandle> Connection; // set while connected
-    quint64 SessionNumber = 0;
-};
-
 TOdbcSession::TOdbcSession() : FImpl(std::make_unique<TImpl>()) {}
 
 TOdbcSession::~TOdbcSession() {
     Disconnect();
 }
 
-void TOdbcSession::Connect(const QString& AConnectString, const QString& AServer) {
+void TOdbcSession::Connect(const QString& AConnectString, const QString& AServer,
+                           int ALoginTimeout) {
     Disconnect();
     auto connection = std::make_unique<TOdbcHandle>(SQL_HANDLE_DBC, OdbcEnvironment());
+    SQLSetConnectAttr(connection->Get(), SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(SQLULEN(qMax(ALoginTimeout, 0))), 0);
     const SQLRETURN result =
         SQLDriverConnectW(connection->Get(), nullptr, const_cast<SQLWCHAR*>(Wide(AConnectString)),
                           SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
@@ -303,14 +342,32 @@ TOdbcExecution TOdbcSession::Execute(const QString& AStatement,
                                      std::vector<TOdbcParameter>& AParams) {
     if (!FImpl->Connection)
         throw EDatabaseError(QStringLiteral("The database session is not connected"));
+    if (FImpl->Cancelled)
+        throw EOperationCancelled(CancelledText);
     try {
-        return ExecuteOn(FImpl->Connection->Get(), AStatement, AParams);
-    } catch (const EDatabaseError&) {
+        return ExecuteOn(FImpl->Connection->Get(), AStatement, AParams, FImpl->RunningLock,
+                         FImpl->Running);
+    } catch (const EDatabaseError& error) {
         // A session whose link to the server broke stays broken: it is closed
         // here, so that the next use connects again instead of failing for
         // good. The driver knows only once the failed statement is freed.
-        if (LinkIsDead(FImpl->Connection->Get()))
+        if (LinkIsDead(FImpl->Connection->Get())) {
             Disconnect();
+            throw EConnectionLost(error.Message());
+        }
+        if (FImpl->Cancelled)
+            throw EOperationCancelled(CancelledText);
         throw;
     }
+}
+
+void TOdbcSession::Cancel() {
+    FImpl->Cancelled = true;
+    const std::lock_guard lock(FImpl->RunningLock);
+    if (FImpl->Running != SQL_NULL_HSTMT)
+        SQLCancel(FImpl->Running);
+}
+
+void TOdbcSession::AllowStatements() {
+    FImpl->Cancelled = false;
 }

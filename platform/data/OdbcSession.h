@@ -50,10 +50,11 @@ public:
     TOdbcSession(const TOdbcSession&) = delete;
     TOdbcSession& operator=(const TOdbcSession&) = delete;
 
-    // Opens the session with an ODBC connection string. Raises
-    // EDatabaseError naming AServer and the driver's reason, never the
-    // connection string (it holds the password).
-    void Connect(const QString& AConnectString, const QString& AServer);
+    // Opens the session with an ODBC connection string, waiting at most
+    // ALoginTimeout seconds (0: no limit) for the login; statements have no
+    // time limit. Raises EDatabaseError naming AServer and the driver's
+    // reason, never the connection string (it holds the password).
+    void Connect(const QString& AConnectString, const QString& AServer, int ALoginTimeout);
     // Ends the session; the server drops what belongs to it. Never raises.
     void Disconnect();
     bool Connected() const;
@@ -65,9 +66,18 @@ public:
     // The first result set with columns is read whole; every further result
     // is consumed, and only then do output parameters get their values. An
     // output text that its buffer could not hold whole raises EDatabaseError.
+    // A broken link raises EConnectionLost and closes the session; a statement
+    // stopped by Cancel raises EOperationCancelled.
     TOdbcExecution Execute(const QString& AStatement, std::vector<TOdbcParameter>& AParams);
     // Runs a statement without parameters.
     TOdbcExecution Execute(const QString& AStatement);
+
+    // May be called from any thread: stops the statement running now (the
+    // driver sends the server an attention) and makes every later Execute
+    // raise EOperationCancelled until AllowStatements is called.
+    void Cancel();
+    // Ends what Cancel began; called by the thread that uses the session.
+    void AllowStatements();
 
 private:
     struct TImpl;

@@ -230,10 +230,12 @@ TEST_F(StartTest, EnterInTheKeyEditPressesExecuteWhileItIsEnabled) {
     W().edRecordKey->setFocus();
     W().edRecordKey->setText(QStringLiteral("K-7"));
     QTest::keyClick(W().edRecordKey, Qt::Key_Return);
+    WaitForFetch();
     EXPECT_EQ(W().lblReportNumber->text(), "Report Number: K-7");
     EXPECT_EQ(Grid().RowCount(), 2);
     EXPECT_EQ(Grid().Cells(0, 1), "");
-    EXPECT_EQ(Errors, QStringList{"Could not convert variant of type (Null) into type (OleStr)"});
+    EXPECT_EQ(Errors, QStringList{"No offense numbered \"K-7\" was found.\nCould not convert "
+                                  "variant of type (Null) into type (OleStr)"});
 
     // After an open Execute is disabled, and Enter does nothing.
     OpenText("    1 one\n");
@@ -248,6 +250,7 @@ TEST_F(StartTest, EnterInTheKeyEditPressesExecuteWhileItIsEnabled) {
 TEST_F(StartTest, ExecuteWithoutASegmentTypeShowsNoDataFound) {
     W().cbSegment->setCurrentIndex(-1);
     W().btnExecuteClick(W().btnExecute);
+    WaitForFetch();
     EXPECT_EQ(W().lblReportNumber->text(), "Report Number: VEDU");
     EXPECT_TRUE(W().lblWarning->isVisible());
     EXPECT_TRUE(W().pnlBreakout->isHidden());

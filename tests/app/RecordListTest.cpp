@@ -195,6 +195,7 @@ TEST_F(RecordListTest, TheSourceCaptionShowsMarkupAsPlainText) {
     PickSegment(1);
     W().edRecordKey->setText(QStringLiteral("<i>K</i>&lt;"));
     W().btnExecute->click();
+    WaitForFetch();
     expectPlain(W().lblReportNumber, QStringLiteral("Report Number: <i>K</i>&lt;"));
 }
 

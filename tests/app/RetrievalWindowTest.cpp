@@ -20,7 +20,7 @@ protected:
     }
     void Click() {
         QTest::mouseClick(W().btnExecute, Qt::LeftButton);
-        Settle();
+        WaitForFetch();
     }
 
     static TRetrievalSite& Site() { return *ActiveSite; }
@@ -136,9 +136,10 @@ TEST_F(RetrievalWindowTest, AReportWithoutRecordsShowsNoDataFound) {
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
-// An offense number that is not in the offense table: the error box shows the
-// conversion error of a null value and no segment function is called; the
-// list is cut, the caption shows the key, and the panels keep what they showed.
+// An offense number that is not in the offense table: the error box names it
+// and shows the conversion error of a null value, and no segment function is
+// called; the list is cut, the caption shows the key, and the breakout shows
+// no record (the one before would read as one of this report).
 TEST_F(RetrievalWindowTest, AnUnknownOffenseNumberShowsTheNullConversionError) {
     Execute(stVictim, QStringLiteral("2026-000102"));
     ASSERT_TRUE(W().pnlBreakout->isVisible());
@@ -146,14 +147,18 @@ TEST_F(RetrievalWindowTest, AnUnknownOffenseNumberShowsTheNullConversionError) {
 
     const size_t mark = Site().Mark();
     Execute(stVictim, QStringLiteral("1999-000001"));
-    EXPECT_EQ(Errors, QStringList{"Could not convert variant of type (Null) into type (OleStr)"});
+    EXPECT_EQ(Errors, QStringList{"No offense numbered \"1999-000001\" was found.\nCould not "
+                                  "convert variant of type (Null) into type (OleStr)"});
     EXPECT_FALSE(Called(LastCall(mark)).contains(u"fnbx_MTIBRS_GetSegments_Victim"));
     EXPECT_EQ(Grid().RowCount(), 2);
     EXPECT_EQ(Grid().Cells(0, 1), "");
     EXPECT_EQ(W().lblReportNumber->text(), "Report Number: 1999-000001");
     EXPECT_TRUE(W().pnlBreakout->isVisible());
     EXPECT_TRUE(W().lblWarning->isHidden());
-    EXPECT_EQ(W().lblSegmentTile->text(), shownTitle);
+    EXPECT_NE(shownTitle, "");
+    EXPECT_EQ(W().lblSegmentTile->text(), "");
+    EXPECT_TRUE(W().sbMessage->Controls().isEmpty());
+    EXPECT_TRUE(W().lblExpectedLength->isHidden());
 
     // The window goes on working.
     Errors.clear();

@@ -92,6 +92,11 @@ protected:
     }
     // Lets the window finish what it has put off: laying out scroll bars, say.
     static void Settle() { QCoreApplication::processEvents(); }
+    // Lets a fetch that Execute started end, its records or error shown.
+    void WaitForFetch() {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Window->Fetching(); }, 30000));
+        Settle();
+    }
     void OpenFile(const QString& Path) {
         Dialog->Answer = Path;
         Choose(Window->miOpen);

@@ -51,7 +51,7 @@ protected:
                 false,
                 QStringLiteral("FV-2026-0042"),
                 QStringLiteral("2603"),
-                QStringLiteral("GA0600000"),
+                QStringLiteral("GA06000"),
                 true};
     }
 
@@ -121,7 +121,7 @@ TEST_F(RecordRetrievalTest, EachSegmentTypeSendsItsStatementAndReturnsItsText) {
          1},
         {stGAFVIncident, "2026-000123", "spbx_GAUCR_GetFamilyViolenceIncident",
          R"({"@UCRReportKey":"FV-2026-0042","@OffenseNo":"2026-000123","@TestFormat":true,
-             "@ReportingYYMM":"2603","@AgencyORI":"GA0600000","@CreateZeroReport":true,
+             "@ReportingYYMM":"2603","@AgencyORI":"GA06000","@CreateZeroReport":true,
              "@DisableLogging":true,"@Submission":null})",
          2},
     };
@@ -177,7 +177,8 @@ TEST_F(RecordRetrievalTest, AnUnknownOffenseNumberFailsAsANullConversionWithoutC
         retrieval->Retrieve(Request(stProperty, QStringLiteral("1999-999999")));
         FAIL() << "no error";
     } catch (const EVariantTypeCastError& e) {
-        EXPECT_EQ(e.Message(), u"Could not convert variant of type (Null) into type (OleStr)");
+        EXPECT_EQ(e.Message(), u"No offense numbered \"1999-999999\" was found.\nCould not convert "
+                               u"variant of type (Null) into type (OleStr)");
     }
     const auto statements = RecordStatementsSince(mark);
     ASSERT_EQ(statements.size(), 1u);

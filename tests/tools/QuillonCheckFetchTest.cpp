@@ -116,8 +116,9 @@ TEST_F(QuillonCheckFetch, TheFamilyViolenceInputsReachTheServer) {
 TEST_F(QuillonCheckFetch, FailuresAreStatusTwoWithTheirMessage) {
     TRun run = Fetch({"Victim", "1999-000001"});
     EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_EQ(run.Err, "quillon-check: Cannot check Victim 1999-000001. Could not convert variant "
-                       "of type (Null) into type (OleStr)\n");
+    EXPECT_EQ(run.Err, "quillon-check: Cannot check Victim 1999-000001. No offense numbered "
+                       "\"1999-000001\" was found.\nCould not convert variant of type (Null) into "
+                       "type (OleStr)\n");
 
     run = Fetch({"Victims", "2026-000101"});
     EXPECT_EQ(run.ExitCode, 2);

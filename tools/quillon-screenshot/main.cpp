@@ -135,6 +135,8 @@ int TakeScreenshot(const TOptions& Options, const std::optional<QString>& Failur
         window.edRecordKey->setText(Options.Key);
     if (Options.Execute) {
         window.btnExecute->click();
+        while (window.Fetching())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         check();
     }
     if (Options.Row > 0 && Options.Row < window.grdMessage->RowCount())

@@ -26,36 +26,71 @@ INSTANTIATE_TEST_SUITE_P(
         TMappingCase{"SiteString",
                      "Provider=SQLOLEDB.1;Data Source=127.0.0.1,5000;Initial Catalog=RMS;"
                      "User ID=quillon;Password=pw",
-                     "DRIVER={FreeTDS};Server={127.0.0.1};Port=5000;Database={RMS};UID={quillon};"
-                     "PWD={pw};Timeout=15"},
+                     "DRIVER={FreeTDS};Server=127.0.0.1;Port=5000;Database=RMS;UID=quillon;"
+                     "PWD=pw"},
         TMappingCase{"NamedInstance", "Data Source=DBHOST\\SQLEXPRESS",
-                     "DRIVER={FreeTDS};Server={DBHOST\\SQLEXPRESS};Timeout=15"},
+                     "DRIVER={FreeTDS};Server=DBHOST\\SQLEXPRESS"},
         TMappingCase{"LocalAndTcp", "Data Source=tcp:(local),1433",
-                     "DRIVER={FreeTDS};Server={localhost};Port=1433;Timeout=15"},
+                     "DRIVER={FreeTDS};Server=localhost;Port=1433"},
         TMappingCase{"NamesIgnoreCaseAndBlanks",
                      "  data SOURCE = db1 ; initial catalog=RMS;;user id = u ",
-                     "DRIVER={FreeTDS};Server={db1};Database={RMS};UID={u};Timeout=15"},
-        TMappingCase{"QuotedValues", "Data Source=db;Password=\"a;b\"\"c}\";User ID='o''k'",
-                     "DRIVER={FreeTDS};Server={db};UID={o'k};PWD={a;b\"c}}};Timeout=15"},
+                     "DRIVER={FreeTDS};Server=db1;Database=RMS;UID=u"},
+        TMappingCase{"QuotedValues", "Data Source=db;Password=\"a;b\"\"c\";User ID='o''k'",
+                     "DRIVER={FreeTDS};Server=db;UID=o'k;PWD={a;b\"c}"},
         TMappingCase{"IntegratedSecurityDropsTheLogin",
                      "Provider=SQLNCLI11;Integrated Security=SSPI;Data Source=db;User ID=u;"
                      "Password=p",
-                     "DRIVER={FreeTDS};Server={db};Trusted_Connection=Yes;Timeout=15"},
+                     "DRIVER={FreeTDS};Server=db;Trusted_Connection=Yes"},
         TMappingCase{"TimeoutEncryptionNames",
                      "Data Source=db;Connect Timeout=2;Use Encryption for Data=True;"
                      "Application Name=Quillon;Workstation ID=PC7",
-                     "DRIVER={FreeTDS};Server={db};APP={Quillon};WSID={PC7};Timeout=2;"
-                     "Encryption=require"},
+                     "DRIVER={FreeTDS};Server=db;APP=Quillon;WSID=PC7;Encryption=require"},
         TMappingCase{"UnknownKeysAreDropped",
                      "Provider=MSOLEDBSQL;Persist Security Info=False;Auto Translate=True;"
                      "Packet Size=4096;Data Source=db;Mystery=1",
-                     "DRIVER={FreeTDS};Server={db};Timeout=15"},
+                     "DRIVER={FreeTDS};Server=db"},
         // The zone of a link-local address has a "%" the port must not be mistaken for.
         TMappingCase{"PercentInHost", "Data Source=fe80::1%2,1433",
-                     "DRIVER={FreeTDS};Server={fe80::1%2};Port=1433;Timeout=15"},
-        TMappingCase{"DriverPassesThrough", "Driver={ODBC Driver 18 for SQL Server};Server=db",
-                     "DRIVER={ODBC Driver 18 for SQL Server};Server={db};Timeout=15"}),
+                     "DRIVER={FreeTDS};Server=fe80::1%2;Port=1433"},
+        TMappingCase{"RegisteredDriverByItsName", "Driver={freetds};Server=db",
+                     "DRIVER={FreeTDS};Server=db"}),
     [](const testing::TestParamInfo<TMappingCase>& I) { return I.param.Name; });
+
+// The driver reads a value in braces up to the first "};" and keeps "}}" as
+// it stands: braces only where a value needs them, so that it arrives as typed.
+TEST(ConnectionStringMapping, PasswordsTravelAsTheDriverReadsThem) {
+    const std::pair<QString, QString> cases[] = {
+        {"ab}cd", "PWD=ab}cd;"}, {"x=y", "PWD=x=y;"},       {"a{b", "PWD=a{b;"},
+        {" lead", "PWD= lead;"}, {"trail ", "PWD=trail ;"}, {"a;b", "PWD={a;b};"},
+        {"{x", "PWD={{x};"},     {"'q\"", "PWD='q\";"},     {"Grüße", "PWD=Grüße;"},
+    };
+    for (const auto& [password, item] : cases) {
+        TConnectionSettings settings;
+        settings.Server = "db";
+        settings.Password = password;
+        EXPECT_TRUE(OdbcConnectString(settings).contains(item)) << password.toStdString();
+    }
+}
+
+// A connection string from the database must not choose a library to load.
+TEST(ConnectionStringMapping, DriverIsARegisteredNameNeverAFile) {
+    for (const QString& driver : {QStringLiteral("/tmp/evil.so"), QStringLiteral("./libx.so"),
+                                  QStringLiteral("No Such Driver")}) {
+        TConnectionSettings settings;
+        settings.Server = "db";
+        settings.Driver = driver;
+        try {
+            OdbcConnectString(settings);
+            ADD_FAILURE() << "accepted " << driver.toStdString();
+        } catch (const EDatabaseError& error) {
+            EXPECT_TRUE(error.Message().startsWith("The Driver '" + driver +
+                                                   "' in the connection string is not an ODBC "
+                                                   "driver registered with unixODBC; name one of:"))
+                << error.Message().toStdString();
+            EXPECT_TRUE(error.Message().contains("FreeTDS"));
+        }
+    }
+}
 
 TEST(ConnectionStringMapping, ProvidersSetTheProviderOptions) {
     const TConnectionSettings nc = ParseOleDbConnectString("Provider=sqlncli10.1");
@@ -134,6 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"BadSecurity", "Data Source=db;Integrated Security=perhaps",
                  "Integrated Security = 'perhaps' in the connection string is neither SSPI, True "
                  "nor False"},
+        TBadCase{"SemicolonAndBrace", "Data Source=db;Password=\"a;Secret-7}\"",
+                 "The Password in the connection string holds both \";\" and \"}\" (or begins "
+                 "with \"{\" and holds \"}\"), which the ODBC driver cannot take"},
         TBadCase{"BadPort", "Data Source=db,70000;Password=Secret-7",
                  "The port in the data source 'db,70000' is not a number from 1 to 65535"},
         TBadCase{"NoHost", "Data Source=\\INST", "The data source '\\INST' names no server"},
