@@ -6,7 +6,9 @@
 #include "SegmentTypes.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QStatusBar>
 
 namespace {
 
@@ -247,6 +249,80 @@ TEST(StartFailure, EndsTheProgramBeforeAnyWindowShows) {
     }
     site.Server.Restart();
     site.WriteSettings(site.Server.ConnectString());
+}
+
+// A fetch runs while the window stays free: Execute becomes Cancel, the inputs
+// that would start another are off, and the status line says what is fetched.
+// Esc cancels: the server is sent an attention, the window shows the state of
+// a failed Execute with "Fetch cancelled.", and the session goes on serving.
+TEST_F(RetrievalWindowTest, EscCancelsAHungFetchAndTheNextExecuteWorks) {
+    const size_t mark = Site().Mark();
+    ASSERT_EQ(Site().Server.Command("delay 30 fnbx_MTIBRS_GetSegments_Victim"), "ok");
+    PickSegment(stVictim);
+    W().edRecordKey->setText(QStringLiteral("2026-000102"));
+    QTest::mouseClick(W().btnExecute, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !EventsSince(Site().Server, mark, QStringLiteral("rpc")).empty(); }, 5000));
+    EXPECT_TRUE(W().Fetching());
+    EXPECT_EQ(W().btnExecute->text(), "Cancel");
+    EXPECT_TRUE(W().btnExecute->isEnabled());
+    EXPECT_FALSE(W().edRecordKey->isEnabled());
+    EXPECT_FALSE(W().cbSegment->isEnabled());
+    EXPECT_FALSE(W().miOpen->isEnabled());
+    EXPECT_EQ(Grid().cursor().shape(), Qt::BusyCursor);
+    EXPECT_TRUE(W().StatusBar->currentMessage().startsWith(u"Fetching Victim 2026-000102\u2026"))
+        << W().StatusBar->currentMessage().toStdString();
+
+    QTest::keyClick(&W(), Qt::Key_Escape);
+    EXPECT_FALSE(W().Fetching());
+    EXPECT_EQ(W().StatusBar->currentMessage(), "Fetch cancelled.");
+    EXPECT_EQ(W().btnExecute->text(), "Execute");
+    EXPECT_TRUE(W().edRecordKey->isEnabled());
+    EXPECT_EQ(Grid().RowCount(), 2);
+    EXPECT_EQ(W().lblReportNumber->text(), "Report Number: 2026-000102");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !EventsSince(Site().Server, mark, QStringLiteral("attention")).empty(); },
+        2000));
+    EXPECT_TRUE(Errors.isEmpty());
+
+    Click();
+    EXPECT_EQ(Grid().RowCount(), 3);
+    EXPECT_EQ(W().lblSegmentTile->text(), "Victim");
+    EXPECT_TRUE(Errors.isEmpty());
+}
+
+// Closing the window during a fetch cancels it rather than waiting it out.
+TEST_F(RetrievalWindowTest, ClosingTheWindowMidFetchEndsAtOnce) {
+    ASSERT_EQ(Site().Server.Command("delay 30 spbx_GAUCR_GetIncidentOffense"), "ok");
+    PickSegment(stGAIncident);
+    W().edRecordKey->setText(QStringLiteral("2026-000102"));
+    W().btnExecute->click();
+    QTest::qWait(200);
+    ASSERT_TRUE(W().Fetching());
+    QElapsedTimer clock;
+    clock.start();
+    W().close();
+    Window.reset();
+    EXPECT_LT(clock.elapsed(), 1000);
+}
+
+// The server went away between two Executes: the box says the link was lost
+// and how to get it back, and the next Execute connects again.
+TEST_F(RetrievalWindowTest, ALostLinkSaysSoAndTheNextExecuteReconnects) {
+    Execute(stOffense, QStringLiteral("2026-000102"));
+    ASSERT_TRUE(Errors.isEmpty());
+    Site().Server.Stop();
+    Site().Server.Restart();
+    Click();
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors[0].startsWith("The connection to the site database was lost. Execute "
+                                     "again to reconnect.\n"))
+        << Errors[0].toStdString();
+    EXPECT_TRUE(W().sbMessage->Controls().isEmpty());
+    Errors.clear();
+    Click();
+    EXPECT_TRUE(Errors.isEmpty());
+    EXPECT_EQ(Grid().RowCount(), 3);
 }
 
 } // namespace

@@ -260,19 +260,58 @@ TEST_F(RecordRetrievalTest, CreationFailsWithoutSettingsOrConnection) {
     }
 }
 
-// A server that goes away fails the retrieval; once it is back, the next one
-// works on a new connection. Disabled until the data-access library closes a
-// session whose link to the server has failed: today every later statement
-// on it fails with "Communication link failure".
+// A server that goes away fails the retrieval, saying that the link was lost
+// and what to do; once it is back, the next one works on a new connection.
 TEST_F(RecordRetrievalTest, ARetrievalAfterTheServerCameBackWorks) {
     const auto retrieval = MakeRetrieval();
     const TRetrievalRequest request = Request(stAdmin, QStringLiteral("2026-000123"));
     EXPECT_EQ(SplitLines(retrieval->Retrieve(request)).size(), 2);
 
     Site->Server.Stop();
-    EXPECT_THROW(retrieval->Retrieve(request), EDatabaseError);
+    try {
+        retrieval->Retrieve(request);
+        ADD_FAILURE() << "no error";
+    } catch (const EConnectionLost& e) {
+        EXPECT_TRUE(e.Message().startsWith("The connection to the site database was lost. Execute "
+                                           "again to reconnect.\n"))
+            << e.Message().toStdString();
+        EXPECT_GT(e.Message().size(), 75); // the driver's own words follow
+    }
     Site->Server.Restart();
     EXPECT_EQ(SplitLines(retrieval->Retrieve(request)).size(), 2);
+}
+
+// Records reach the caller exactly as the server sent them: the blank filler
+// that ends the last record of a long text is data, not padding.
+TEST_F(RecordRetrievalTest, LongTextKeepsItsTrailingBlanks) {
+    const QString first = QStringLiteral("    1 first");
+    const QString last = QStringLiteral("    2 ends in filler          ");
+    for (const auto& [type, routine] : {std::pair{stAdmin, "fnbx_MTIBRS_GetIncidentOffense"},
+                                        std::pair{stGAIncident, "spbx_GAUCR_GetIncidentOffense"}}) {
+        ASSERT_TRUE(Site->Server
+                        .Query(QStringLiteral("INSERT INTO main.site_records VALUES ('%1', "
+                                              "'TRAIL-1', '%2' || char(13, 10) || '%3')")
+                                   .arg(QLatin1StringView(routine), first, last))
+                        .startsWith(u"ok"));
+        EXPECT_EQ(MakeRetrieval()->Retrieve(Request(type, QStringLiteral("TRAIL-1"))),
+                  first + QStringLiteral("\r\n") + last)
+            << routine;
+    }
+}
+
+// The server would cut a key to its parameter's size without a word, and the
+// shorter key could find another report: it is refused before it is sent.
+TEST_F(RecordRetrievalTest, AKeyLongerThanItsParameterIsRefusedBeforeSending) {
+    const auto retrieval = MakeRetrieval();
+    const size_t mark = Site->Mark();
+    try {
+        retrieval->Retrieve(Request(stGAIncident, QStringLiteral("2026-0001230000X")));
+        ADD_FAILURE() << "sent";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "The value of parameter OffenseNo is 16 characters long, more than "
+                               "its declared size of 15");
+    }
+    EXPECT_TRUE(RecordStatementsSince(mark).empty());
 }
 
 } // namespace
