@@ -5,13 +5,18 @@
 #include "SiteServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
 
 namespace {
 
@@ -148,6 +153,37 @@ TEST_F(QuillonCheckFetch, ArgumentsThatDoNotNameOneReportAreRefused) {
         EXPECT_EQ(run.ExitCode, 2) << arguments.join(u' ').toStdString();
         EXPECT_TRUE(run.Err.contains(u"Try 'quillon-check --help'")) << run.Err.toStdString();
     }
+}
+
+// A fetch that does not come within --timeout is cancelled (the server sees
+// the attention) and reported as a failure; Ctrl+C cancels it as well.
+TEST_F(QuillonCheckFetch, TimeoutAndCtrlCCancelTheFetch) {
+    ASSERT_EQ(Site->Command("delay 30 fnbx_MTIBRS_GetSegments_Offender"), "ok");
+    QElapsedTimer clock;
+    clock.start();
+    const TRun timedOut = Fetch({"Offender", "2026-000101", "--timeout", "0.5"});
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(timedOut.ExitCode, 2);
+    EXPECT_EQ(timedOut.Err, "quillon-check: Cannot check Offender 2026-000101. No answer within "
+                            "0.5 seconds (--timeout): the fetch was cancelled.\n");
+
+    ASSERT_EQ(Site->Command("delay 30 fnbx_MTIBRS_GetSegments_Offender"), "ok");
+    const size_t before = Site->Events().size();
+    QProcess process;
+    process.setWorkingDirectory(Folder.path());
+    process.start(QStringLiteral(QUILLON_CHECK), {"--fetch", "Offender", "2026-000101"});
+    ASSERT_TRUE(process.waitForStarted());
+    // Ctrl+C once the statement is held at the server (it is logged only
+    // when it runs).
+    ASSERT_FALSE(process.waitForFinished(1500));
+    ::kill(pid_t(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(5000));
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_EQ(process.readAllStandardError(), "quillon-check: Fetch cancelled.\n");
+    const auto events = Site->Events();
+    EXPECT_TRUE(std::any_of(
+        events.begin() + qsizetype(before), events.end(),
+        [](const QJsonObject& AEvent) { return AEvent["event"].toString() == "attention"; }));
 }
 
 } // namespace

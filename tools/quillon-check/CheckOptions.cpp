@@ -28,6 +28,9 @@ report is named "SEGMENT KEY" where a file name would stand.
   --reporting-yymm TEXT   for GA FV Incident: the reporting year and month
   --agency TEXT           for GA FV Incident: the agency ID
   --zero-report           for GA FV Incident: create a zero report
+  --timeout SECONDS       cancel the fetch when the report has not come
+                          within SECONDS (exit status 2); Ctrl+C cancels it
+                          too (exit status 130)
 
 Without --json each file gets one line per record that does not match (its
 line number, segment title, expected and actual length and the fields whose
@@ -36,7 +39,7 @@ length is wrong) and a summary.
 Exit status: 0 when every record matches, 1 when any record does not match or
 names no known segment, 2 when a file cannot be read, the records database
 refuses or cannot be reached, the output cannot be written or the arguments
-are wrong.
+are wrong, 130 when Ctrl+C cancelled a fetch.
 )";
 
 namespace {
@@ -86,6 +89,18 @@ TParsedArguments ParseArguments(const QStringList& Arguments) {
                 return parsed;
         } else if (argument == u"--test-format") {
             fetch.TestFormat = true;
+        } else if (argument == u"--timeout") {
+            QString value;
+            if (!take(1, {&value}))
+                return parsed;
+            bool ok = false;
+            const double seconds = value.toDouble(&ok);
+            if (!ok || !(seconds > 0) || seconds > 1e6) {
+                parsed.Error =
+                    QStringLiteral("--timeout needs a number of seconds, not '%1'").arg(value);
+                return parsed;
+            }
+            fetch.TimeoutSeconds = seconds;
         } else if (argument == u"--zero-report") {
             fetch.ZeroReport = true;
         } else if (const auto input = FetchInputs.find(argument); input != FetchInputs.end()) {

@@ -16,6 +16,7 @@ struct TFetchOptions {
     std::optional<QString> ReportingYYMM;
     std::optional<QString> Agency;
     bool ZeroReport = false;
+    std::optional<double> TimeoutSeconds; // the fetch is cancelled after this long
 };
 
 // What the command line asked for.

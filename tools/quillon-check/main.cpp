@@ -21,7 +21,7 @@
 
 namespace {
 
-enum TExitStatus { AllMatch = 0, SomeMismatch = 1, Trouble = 2 };
+enum TExitStatus { AllMatch = 0, SomeMismatch = 1, Trouble = 2, Interrupted = 130 };
 
 // File names in the message keep the bytes they were given as.
 void Complain(const QString& Message) noexcept {
@@ -52,6 +52,8 @@ TExitStatus RunCheck(const std::function<bool()>& Check, const QString& Subject,
         return Check() ? AllMatch : SomeMismatch;
     } catch (const EWriteError&) {
         throw;
+    } catch (const EFetchInterrupted&) {
+        throw;
     } catch (const Exception& e) {
         failure = e.Message();
     } catch (const std::bad_alloc&) {
@@ -77,6 +79,8 @@ TExitStatus CheckFile(const QString& FileName, TRecordReport& Report, TOutputBuf
 QString FetchReport(const TFetchOptions& Options, const QString& Name) {
     try {
         return FetchRecordText(Options);
+    } catch (const EFetchInterrupted&) {
+        throw;
     } catch (const Exception& e) {
         throw Exception(CannotCheck(Name, e.Message()));
     }
@@ -112,8 +116,14 @@ int Run(const QStringList& Arguments) {
         report = std::make_unique<TSummaryReport>(out, colour);
 
     TExitStatus status = AllMatch;
-    if (parsed.Options.Fetch)
-        status = CheckFetched(parsed.Options.FetchOptions, *report, out);
+    if (parsed.Options.Fetch) {
+        try {
+            status = CheckFetched(parsed.Options.FetchOptions, *report, out);
+        } catch (const EFetchInterrupted& e) {
+            Complain(e.Message());
+            return Interrupted;
+        }
+    }
     for (const QString& fileName : parsed.Options.Files)
         status = std::max(status, CheckFile(fileName, *report, out));
     out.Flush();
