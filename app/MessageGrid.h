@@ -75,6 +75,8 @@ public:
 signals:
     // Every record has its verdict: the counts are final.
     void VerdictsComplete();
+    // Judging in the background stopped on Error.
+    void VerdictsFailed(std::exception_ptr Error);
 
 private:
     int DataRows() const;

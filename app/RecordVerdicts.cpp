@@ -36,6 +36,7 @@ void TRecordVerdicts::Clear() {
     FVerdicts.reset();
     FCounts = {};
     FComplete = true;
+    FFailed = false;
     FBuffer = QString(); // may have grown to the longest line judged
 }
 
@@ -61,25 +62,33 @@ TRecordVerdict TRecordVerdicts::JudgeLine(qsizetype Index, TRecordCut& Cut, QStr
 }
 
 void TRecordVerdicts::Work(const std::stop_token& Stop, std::uint64_t Generation) {
-    TRecordCut cut;
-    QString buffer;
     TCounts counts;
-    const qsizetype count = Count();
-    for (qsizetype i = 0; i < count; ++i) {
-        if (i % StopCheckInterval == 0 && Stop.stop_requested())
-            return;
-        switch (JudgeLine(i, cut, buffer)) {
-        case TRecordVerdict::Match:
-            break;
-        case TRecordVerdict::Mismatch:
-            ++counts.Mismatched;
-            break;
-        case TRecordVerdict::Unknown:
-            ++counts.Unknown;
-            break;
+    try {
+        TRecordCut cut;
+        QString buffer;
+        const qsizetype count = Count();
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i % StopCheckInterval == 0 && Stop.stop_requested())
+                return;
+            switch (JudgeLine(i, cut, buffer)) {
+            case TRecordVerdict::Match:
+                break;
+            case TRecordVerdict::Mismatch:
+                ++counts.Mismatched;
+                break;
+            case TRecordVerdict::Unknown:
+                ++counts.Unknown;
+                break;
+            }
         }
+        counts.Records = count;
+    } catch (...) {
+        // Nothing may escape a thread: the window hears of it in its own.
+        QMetaObject::invokeMethod(
+            this, [this, Generation, error = std::current_exception()] { Fail(Generation, error); },
+            Qt::QueuedConnection);
+        return;
     }
-    counts.Records = count;
     // The window learns of it in its own thread; a completion for lines that
     // have since been replaced is dropped there.
     QMetaObject::invokeMethod(
@@ -92,6 +101,13 @@ void TRecordVerdicts::Complete(std::uint64_t Generation, TCounts Counts) {
     FCounts = Counts;
     FComplete = true;
     emit Completed();
+}
+
+void TRecordVerdicts::Fail(std::uint64_t Generation, const std::exception_ptr& Error) {
+    if (Generation != FGeneration)
+        return;
+    FFailed = true;
+    emit Failed(Error);
 }
 
 TRecordVerdict TRecordVerdicts::At(qsizetype Index) const {

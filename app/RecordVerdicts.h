@@ -6,6 +6,7 @@
 #include <QObject>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <thread>
 
@@ -44,6 +45,9 @@ public:
 
     // True once every line has its verdict; Counts is final from then on.
     bool IsComplete() const { return FComplete; }
+    // True when the worker met an error (out of memory, say) and stopped: the
+    // lines it did not come to are judged only when asked about.
+    bool HasFailed() const { return FFailed; }
     TCounts Counts() const { return FCounts; }
 
     // Bytes held for the verdicts, for measurements.
@@ -53,6 +57,9 @@ signals:
     // Every line has its verdict. Not sent for a store without lines, which
     // is complete at once.
     void Completed();
+    // The worker stopped on an error, sent from the owner's thread: the
+    // program goes on, and shows the error as it shows any other.
+    void Failed(std::exception_ptr Error);
 
 private:
     // A verdict byte: 0 until the line is judged, then 1 + its TRecordVerdict.
@@ -62,6 +69,7 @@ private:
     void Stop();
     void Work(const std::stop_token& Stop, std::uint64_t Generation);
     void Complete(std::uint64_t Generation, TCounts Counts);
+    void Fail(std::uint64_t Generation, const std::exception_ptr& Error);
     TRecordVerdict JudgeLine(qsizetype Index, TRecordCut& Cut, QString& Buffer) const;
 
     const TSegmentMatrices& FMatrices;
@@ -69,6 +77,7 @@ private:
     std::unique_ptr<TVerdictByte[]> FVerdicts;
     TCounts FCounts;
     bool FComplete = true;
+    bool FFailed = false;
     std::uint64_t FGeneration = 0; // tells a stale completion from the worker apart
     std::jthread FWorker;
 

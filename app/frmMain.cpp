@@ -333,6 +333,11 @@ void TfmMain::ConnectHandlers() {
     ConnectHandler(miOnlyBad, &QAction::triggered, this, [this] { miOnlyBadClick(miOnlyBad); });
     connect(grdMessage->Model(), &TMessageGridModel::VerdictsComplete, this,
             [this] { UpdateRecordCounts(); });
+    connect(grdMessage->Model(), &TMessageGridModel::VerdictsFailed, this,
+            [this](const std::exception_ptr& Error) {
+                UpdateRecordCounts();
+                TQuillonApplication::RunHandler([&] { std::rethrow_exception(Error); });
+            });
     ConnectHandler(btnExecute, &QPushButton::clicked, this,
                    [this] { btnExecuteClick(btnExecute); });
     // The combo changes when the user picks an item or types: never when the
@@ -634,6 +639,8 @@ void TfmMain::UpdateRecordCounts() {
     lblStatusRecords->setText(shown);
     if (records == 0)
         lblStatusVerdicts->clear();
+    else if (verdicts.HasFailed())
+        lblStatusVerdicts->setText(u"not all checked"_s);
     else if (!verdicts.IsComplete())
         lblStatusVerdicts->setText(u"checking\u2026"_s);
     else

@@ -4,9 +4,12 @@
 #include "RecordBuilder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -115,6 +118,48 @@ TEST_F(RecordVerdictsTest, NewLinesOrClearStopTheWorkOnTheOldOnes) {
     EXPECT_TRUE(verdicts.IsComplete());
     EXPECT_EQ(verdicts.Count(), 0);
     EXPECT_EQ(verdicts.Counts(), TRecordVerdicts::TCounts{});
+}
+
+// Reads how much address space the process holds now, in bytes.
+qint64 AddressSpaceInUse() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// A line the worker has no memory to decode stops the worker with the error
+// reported to the owner, never the program.
+TEST_F(RecordVerdictsTest, AnErrorOfTheWorkerIsReportedNotFatal) {
+#ifdef QUILLON_SANITIZE
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+    constexpr qsizetype length = 200 << 20;
+    auto store = std::make_shared<TRecordLines>();
+    store->Append(QString(length, u'x'));
+    store->Squeeze();
+    const qint64 inUse = AddressSpaceInUse();
+    ASSERT_GT(inUse, 0);
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+    rlimit tight = before;
+    // Room for the worker's thread, not for the line decoded to UTF-16.
+    tight.rlim_cur = rlim_t(inUse + length);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    TRecordVerdicts verdicts;
+    QSignalSpy failed(&verdicts, &TRecordVerdicts::Failed);
+    verdicts.Judge(store);
+    const bool reported = failed.wait(10000);
+    setrlimit(RLIMIT_AS, &before);
+
+    ASSERT_TRUE(reported);
+    EXPECT_TRUE(verdicts.HasFailed());
+    EXPECT_FALSE(verdicts.IsComplete());
+    EXPECT_THROW(std::rethrow_exception(failed[0][0].value<std::exception_ptr>()), std::bad_alloc);
 }
 
 } // namespace
