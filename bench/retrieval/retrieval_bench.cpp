@@ -184,6 +184,41 @@ void ExecuteAndShow(TfmMain& AWindow) {
         throw std::runtime_error("Execute did not list the report");
 }
 
+// A fetch the server holds for ten seconds: how long a repaint of the window
+// takes meanwhile, and how long Esc takes to show the cancelled state and to
+// reach the server as an attention.
+void MeasureHeldFetch(TfmMain& AWindow, TSiteServer& ASite) {
+    if (ASite.Command(QStringLiteral("delay 10 fnbx_MTIBRS_GetSegments_Offense")) != u"ok")
+        throw std::runtime_error("the site would not hold the statement");
+    const size_t mark = ASite.Events().size();
+    QTest::mouseClick(AWindow.btnExecute, Qt::LeftButton);
+    QTest::qWait(300);
+    std::vector<double> repaints;
+    for (int i = 0; i < 20; ++i) {
+        const Clock::time_point t = Clock::now();
+        AWindow.repaint();
+        repaints.push_back(Milliseconds(Clock::now() - t));
+        QTest::qWait(20);
+    }
+    const Clock::time_point esc = Clock::now();
+    QTest::keyClick(&AWindow, Qt::Key_Escape);
+    const double shown = Milliseconds(Clock::now() - esc);
+    const auto attentionSeen = [&] {
+        const auto events = ASite.Events();
+        for (size_t i = mark; i < events.size(); ++i)
+            if (events[i].value(u"event").toString() == u"attention")
+                return true;
+        return false;
+    };
+    while (!attentionSeen() && Milliseconds(Clock::now() - esc) < 5000)
+        QTest::qWait(5);
+    const double attention = Milliseconds(Clock::now() - esc);
+    std::printf("repaint while a fetch is held: median %.1f ms, max %.1f ms\n", Median(repaints),
+                *std::max_element(repaints.begin(), repaints.end()));
+    std::printf("Esc to the cancelled state shown: %.1f ms; to the attention logged: %.1f ms\n",
+                shown, attention);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -234,6 +269,7 @@ int main(int argc, char** argv) {
         std::printf("  of which the retrieval's statements:  median %.1f ms\n", Median(fetches));
         std::printf("bare ODBC, same two statements:       median %.1f ms\n", bareMedian);
         std::printf("ratio: %.2fx\n", median / bareMedian);
+        MeasureHeldFetch(window, site);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "retrieval_bench: %s\n", e.what());
