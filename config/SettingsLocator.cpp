@@ -42,35 +42,31 @@ bool IsFixedOrNetworkDrive(const QString& ARoot) {
     return type == TDriveType::Fixed || type == TDriveType::Remote;
 }
 
-QString FindSettingsFile(const QString& AExePath) {
-    const TOsServices& os = OsServices();
+QStringList SettingsFileCandidates(const QString& AExePath) {
     const QString folder = ExtractFilePath(AExePath.isEmpty() ? GetExeName() : AExePath);
+    if (IsMobileFolder(folder))
+        return {folder + MobileFileName};
 
-    if (IsMobileFolder(folder)) {
-        const QString mobile = folder + MobileFileName;
-        if (os.FileExists(mobile))
-            return mobile;
-        throw EIniFileException(MobileFileName + QStringLiteral(" not found"));
-    }
+    QStringList candidates{GetCfgFolder(folder) + SettingsFileName};
+    // Without a folder there is no drive of its own to look on. A network
+    // folder's first character stands for its drive too: a name that never
+    // exists, looked for all the same.
+    if (!folder.isEmpty())
+        candidates.append(DriveCandidate(folder[0]));
+    for (char16_t letter = u'C'; letter <= u'Z'; ++letter)
+        if (IsFixedOrNetworkDrive(QChar(letter) + QStringLiteral(":\\")))
+            candidates.append(DriveCandidate(QChar(letter)));
+    candidates.removeDuplicates();
+    return candidates;
+}
 
-    const QString beside = GetCfgFolder(folder) + SettingsFileName;
-    if (os.FileExists(beside))
-        return beside;
-
-    // Without a folder there is no drive of its own to look on.
-    if (!folder.isEmpty()) {
-        const QString ownDrive = DriveCandidate(folder[0]);
-        if (os.FileExists(ownDrive))
-            return ownDrive;
-    }
-
-    for (char16_t letter = u'C'; letter <= u'Z'; ++letter) {
-        if (!IsFixedOrNetworkDrive(QChar(letter) + QStringLiteral(":\\")))
-            continue;
-        const QString candidate = DriveCandidate(QChar(letter));
-        if (os.FileExists(candidate))
+QString FindSettingsFile(const QString& AExePath) {
+    const QStringList candidates = SettingsFileCandidates(AExePath);
+    for (const QString& candidate : candidates)
+        if (OsServices().FileExists(candidate))
             return candidate;
-    }
-
-    throw EIniFileException(SettingsFileName + QStringLiteral(" not found."));
+    const bool mobile = candidates.size() == 1 && candidates[0].endsWith(MobileFileName);
+    throw ESettingsFileNotFound(mobile ? MobileFileName + QStringLiteral(" not found")
+                                       : SettingsFileName + QStringLiteral(" not found."),
+                                candidates);
 }

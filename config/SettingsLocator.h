@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Finds the site settings file that every program of the suite installed at
 // a site shares. Paths are in Windows form (see OsServices.h); the operating
@@ -18,10 +19,14 @@ QString GetCfgFolder(const QString& APath);
 // Whether ARoot ("D:\") is a fixed or a network drive.
 bool IsFixedOrNetworkDrive(const QString& ARoot);
 
+// Every place the settings file for AExePath is looked for, in the order of
+// FindSettingsFile.
+QStringList SettingsFileCandidates(const QString& AExePath);
+
 // The settings file for the executable AExePath (its full name or its folder
 // with a trailing "\"; empty for the running one): "Wendmoor.ini" beside it,
 // else "Brixholt.ini" in the marker's "Brixholt.Cfg", then in "\Brixholt.Cfg"
 // of its own drive, then of every fixed or network drive from C to Z. The
-// name is returned exactly as it was built. Raises EIniFileException when
+// name is returned exactly as it was built. Raises ESettingsFileNotFound when
 // there is none.
 QString FindSettingsFile(const QString& AExePath);

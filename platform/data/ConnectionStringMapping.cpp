@@ -451,3 +451,9 @@ QString OdbcConnectString(const TConnectionSettings& ASettings) {
     items.append(QStringLiteral("ClientCharset=UTF-8"));
     return items.join(u';');
 }
+
+TConnectionSettings WithoutPassword(TConnectionSettings ASettings) {
+    if (!ASettings.Password.isEmpty())
+        ASettings.Password = MaskedPassword;
+    return ASettings;
+}

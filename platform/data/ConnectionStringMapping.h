@@ -30,3 +30,10 @@ QString OdbcConnectString(const TConnectionSettings& ASettings);
 // The text of a Provider key for a provider and its versions.
 QString ProviderText(TOLEDBProvider AProvider, TCompactVersion ACompact,
                      TNativeClientVersion ANativeClient);
+
+// What a password is shown as wherever a connection string is shown.
+inline const QString MaskedPassword = QStringLiteral("***");
+
+// ASettings with the password, if any, replaced by MaskedPassword: for
+// showing a connection string, OLE DB or ODBC, without its secret.
+TConnectionSettings WithoutPassword(TConnectionSettings ASettings);

@@ -244,6 +244,14 @@ void TMSConnection::DoConnect() {
     }
 }
 
+QString TMSConnection::MaskedOdbcConnectString() const {
+    return OdbcConnectString(WithoutPassword(FSettings));
+}
+
+QString TMSConnection::MaskedConnectString() const {
+    return ComposeOleDbConnectString(WithoutPassword(FSettings));
+}
+
 void TMSConnection::DoDisconnect() {
     FSession.Disconnect();
 }

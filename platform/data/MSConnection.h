@@ -118,6 +118,13 @@ public:
     // refuses further ones (EOperationCancelled) until AllowStatements.
     void Cancel() { FSession.Cancel(); }
     void AllowStatements() { FSession.AllowStatements(); }
+    // The server and database of the open connection.
+    TOdbcServerInfo ServerInfo() const { return FSession.ServerInfo(); }
+    // The ODBC connection string the settings give, with the password shown
+    // as MaskedPassword.
+    QString MaskedOdbcConnectString() const;
+    // The OLE DB connection string of the settings, password masked.
+    QString MaskedConnectString() const;
 
     // A new query on this connection, owned by AOwner (the caller frees it
     // when AOwner is null).

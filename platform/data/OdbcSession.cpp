@@ -361,6 +361,20 @@ TOdbcExecution TOdbcSession::Execute(const QString& AStatement,
     }
 }
 
+TOdbcServerInfo TOdbcSession::ServerInfo() const {
+    if (!FImpl->Connection)
+        throw EDatabaseError(QStringLiteral("The database session is not connected"));
+    const auto info = [this](SQLUSMALLINT AType) {
+        char16_t text[256] = {};
+        SQLSMALLINT length = 0;
+        if (!Succeeded(SQLGetInfoW(FImpl->Connection->Get(), AType, text, sizeof(text), &length)))
+            return QString();
+        return QString::fromUtf16(text, qMin<qsizetype>(length / 2, 255));
+    };
+    return {info(SQL_SERVER_NAME), info(SQL_DBMS_NAME), info(SQL_DBMS_VER),
+            info(SQL_DATABASE_NAME)};
+}
+
 void TOdbcSession::Cancel() {
     FImpl->Cancelled = true;
     const std::lock_guard lock(FImpl->RunningLock);

@@ -33,6 +33,14 @@ struct TOdbcParameter {
     Variant Value;
 };
 
+// What the driver learnt of the server at the login.
+struct TOdbcServerInfo {
+    QString ServerName;
+    QString DbmsName;
+    QString DbmsVersion;
+    QString Database;
+};
+
 struct TOdbcExecution {
     TOdbcResultSet Result;
     qint64 RowsAffected = -1; // -1 when the server reported no count
@@ -71,6 +79,9 @@ public:
     TOdbcExecution Execute(const QString& AStatement, std::vector<TOdbcParameter>& AParams);
     // Runs a statement without parameters.
     TOdbcExecution Execute(const QString& AStatement);
+
+    // The server and database of the open session.
+    TOdbcServerInfo ServerInfo() const;
 
     // May be called from any thread: stops the statement running now (the
     // driver sends the server an attention) and makes every later Execute

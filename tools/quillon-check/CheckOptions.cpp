@@ -5,6 +5,7 @@
 const char* const UsageText =
     R"(Usage: quillon-check [--json] [--only-mismatches] FILE...
        quillon-check [--json] [--only-mismatches] --fetch SEGMENT KEY [FETCH OPTION...]
+       quillon-check --site
 
 Checks every record line of each FILE against the layout its segment type
 names, and reports the records whose length is not what the layout expects.
@@ -15,6 +16,11 @@ FILE "-" reads standard input.
                       "verdict": "none" | "match" | "mismatch",
                       "fields": [{"name", "value", "width"}, ...]}
   --only-mismatches  leave out the records that match
+  --site             check the site instead: show each step of finding the
+                     records database (the settings file, the connection
+                     strings with their passwords as ***, ConnectLib's row,
+                     a login to each server) with its outcome and its time;
+                     exit status 0 when the site works, 2 when a step fails
   --help             show this text
 
 --fetch checks the records of one report as the window's Execute fetches them
@@ -81,6 +87,8 @@ TParsedArguments ParseArguments(const QStringList& Arguments) {
             options.Json = true;
         } else if (argument == u"--only-mismatches") {
             options.OnlyMismatches = true;
+        } else if (argument == u"--site") {
+            options.Site = true;
         } else if (argument == u"--help" || argument == u"-h") {
             options.Help = true;
         } else if (argument == u"--fetch") {
@@ -115,7 +123,9 @@ TParsedArguments ParseArguments(const QStringList& Arguments) {
     }
     if (options.Fetch && !options.Files.isEmpty())
         parsed.Error = QStringLiteral("--fetch checks a report, not files");
-    else if (options.Files.isEmpty() && !options.Fetch && !options.Help)
+    else if (options.Site && (options.Fetch || !options.Files.isEmpty()))
+        parsed.Error = QStringLiteral("--site checks the site, not records");
+    else if (options.Files.isEmpty() && !options.Fetch && !options.Help && !options.Site)
         parsed.Error = QStringLiteral("no file given");
     return parsed;
 }

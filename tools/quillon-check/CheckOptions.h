@@ -24,6 +24,7 @@ struct TCheckOptions {
     bool Json = false;
     bool OnlyMismatches = false;
     bool Help = false;
+    bool Site = false;  // check the site instead of records
     QStringList Files;  // "-" is standard input
     bool Fetch = false; // check the report of FetchOptions instead of files
     TFetchOptions FetchOptions;

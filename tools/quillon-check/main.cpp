@@ -6,6 +6,7 @@
 #include "FetchRecords.h"
 #include "FileCheck.h"
 #include "JsonLinesReport.h"
+#include "SiteCheck.h"
 #include "SummaryReport.h"
 #include "platform/errors/Exception.h"
 #include "platform/text/FileNames.h"
@@ -106,6 +107,16 @@ int Run(const QStringList& Arguments) {
         out << UsageText;
         out.Flush();
         return AllMatch;
+    }
+
+    if (parsed.Options.Site) {
+        const TSiteCheck site = CheckSite();
+        out << site.Report;
+        out.Flush();
+        if (site.Failure.isEmpty())
+            return AllMatch;
+        Complain(site.Failure);
+        return Trouble;
     }
 
     const bool colour = ::isatty(STDOUT_FILENO) && !std::getenv("NO_COLOR");
