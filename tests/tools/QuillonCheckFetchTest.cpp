@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -48,10 +49,11 @@ protected:
         file.write(AText);
     }
 
-    TRun Fetch(const QStringList& AArguments) {
+    TRun Fetch(const QStringList& AArguments) { return Run(QStringList{"--fetch"} + AArguments); }
+    TRun Run(const QStringList& AArguments) {
         QProcess process;
         process.setWorkingDirectory(Folder.path());
-        process.start(QStringLiteral(QUILLON_CHECK), QStringList{"--fetch"} + AArguments);
+        process.start(QStringLiteral(QUILLON_CHECK), AArguments);
         EXPECT_TRUE(process.waitForFinished(30000));
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};
@@ -184,6 +186,81 @@ TEST_F(QuillonCheckFetch, TimeoutAndCtrlCCancelTheFetch) {
     EXPECT_TRUE(std::any_of(
         events.begin() + qsizetype(before), events.end(),
         [](const QJsonObject& AEvent) { return AEvent["event"].toString() == "attention"; }));
+}
+
+// --site walks every step of finding the site and shows no password.
+TEST_F(QuillonCheckFetch, SiteShowsEveryStepWhenTheSiteWorks) {
+    const TRun run = Run({"--site"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    for (const char* step : {"1. Settings file: ok", "2. Site connection string: ok",
+                             "3. Login to the site database: ok", "4. ConnectLib row of RMS: ok",
+                             "5. Connection string of RMS: ok",
+                             "6. Login to the database of RMS: ok", "The site works."})
+        EXPECT_TRUE(run.Out.contains(QString::fromLatin1(step))) << step;
+    EXPECT_TRUE(run.Out.contains("Brixholt.Cfg/Brixholt.ini: found")) << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.contains("PWD=***")) << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.contains("database: RMS")) << run.Out.toStdString();
+    EXPECT_FALSE(run.Out.contains(TSiteServer::Password));
+    EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
+}
+
+// A step that fails ends the check with status 2, naming the step and the
+// reason; the steps before it are still shown; no password shows anywhere.
+TEST_F(QuillonCheckFetch, SiteNamesTheStepThatFails) {
+    const QByteArray site = Site->ConnectString().toUtf8();
+    const struct {
+        const char* Name;
+        std::function<void()> Prepare;
+        int Step;
+        const char* StepName;
+        const char* Reason;
+    } cases[] = {
+        {"settings file is a folder",
+         [&] {
+             QFile::remove(Folder.filePath("Brixholt.Cfg/Brixholt.ini"));
+             QDir(Folder.path()).mkpath("Brixholt.Cfg/Brixholt.ini");
+         },
+         1, "Settings file", "Brixholt.ini not found."},
+        {"empty settings file", [&] { WriteSettings(""); }, 2, "Site connection string",
+         "Database connection information not found in"},
+        {"no DataProvider", [&] { WriteSettings("[Paths]\nHelpPath=x\n"); }, 2,
+         "Site connection string", "Database connection information not found in"},
+        {"string that does not parse",
+         [&] { WriteSettings("[DataProvider]\nConnStr=Data Source=x;Password='Secret-9\n"); }, 2,
+         "Site connection string", "A quote in the connection string is not closed"},
+        {"refused login",
+         [&] {
+             WriteSettings("[DataProvider]\nConnStr=" +
+                           QByteArray(site).replace("Quillon-Site-1", "Secret-9") + "\n");
+         },
+         3, "Login to the site database", "Login failed for user 'quillon'."},
+        {"password the driver cannot take",
+         [&] {
+             WriteSettings(
+                 "[DataProvider]\nConnStr=" +
+                 QByteArray(site).replace("Password=Quillon-Site-1", "Password=\"Secret-9;}\"") +
+                 "\n");
+         },
+         3, "Login to the site database", "The Password in the connection string holds both"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QDir(Folder.filePath("Brixholt.Cfg")).removeRecursively();
+        c.Prepare();
+        const TRun run = Run({"--site"});
+        EXPECT_EQ(run.ExitCode, 2);
+        const QString failed = QStringLiteral("%1. %2: FAILED").arg(c.Step).arg(c.StepName);
+        EXPECT_TRUE(run.Out.contains(failed)) << run.Out.toStdString();
+        for (int before = 1; before < c.Step; ++before)
+            EXPECT_TRUE(run.Out.contains(QStringLiteral("%1. ").arg(before))) << before;
+        EXPECT_TRUE(run.Err.startsWith(QStringLiteral("quillon-check: The site check failed at "
+                                                      "step %1, %2: failed: ")
+                                           .arg(c.Step)
+                                           .arg(c.StepName)))
+            << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.Reason))) << run.Err.toStdString();
+        EXPECT_FALSE(run.Out.contains("Secret-9") || run.Err.contains("Secret-9"));
+    }
 }
 
 } // namespace
