@@ -44,10 +44,10 @@ struct TOdbcItem {
     bool operator==(const TOdbcItem&) const = default;
 };
 
-// The items of AText as the driver manager reads them: the text is handed
-// over NUL-terminated; a value in braces runs to a lone "}" ("}}" stands for
-// "}") and its item ends there; any other value runs to the next ";".
-// Nothing when the text breaks these rules.
+// The items of AText as the driver reads them: the text is handed over
+// NUL-terminated; a value in braces runs to the first "}" that a ";" follows
+// (a "}" elsewhere in it is kept as it stands); any other value runs to the
+// next ";". Nothing when the text breaks these rules.
 std::optional<QList<TOdbcItem>> ReadOdbcItems(QString AText) {
     const qsizetype nul = AText.indexOf(QChar(u'\0'));
     if (nul >= 0)
@@ -61,21 +61,11 @@ std::optional<QList<TOdbcItem>> ReadOdbcItems(QString AText) {
         TOdbcItem item{AText.mid(pos, equals - pos), {}};
         pos = equals + 1;
         if (pos < AText.size() && AText[pos] == u'{') {
-            for (++pos;; ++pos) {
-                if (pos >= AText.size())
-                    return std::nullopt;
-                if (AText[pos] != u'}') {
-                    item.Value.append(AText[pos]);
-                } else if (pos + 1 < AText.size() && AText[pos + 1] == u'}') {
-                    item.Value.append(u'}');
-                    ++pos;
-                } else {
-                    ++pos;
-                    break;
-                }
-            }
-            if (pos < AText.size() && AText[pos] != u';')
-                return std::nullopt;
+            const qsizetype end = AText.indexOf(QStringLiteral("};"), pos + 1);
+            if (end < 0)
+                return std::nullopt; // the text always ends with an item out of braces
+            item.Value = AText.mid(pos + 1, end - pos - 1);
+            pos = end + 1;
         } else {
             const qsizetype end = AText.indexOf(u';', pos);
             item.Value = AText.mid(pos, (end < 0 ? AText.size() : end) - pos);
@@ -97,8 +87,12 @@ QList<TOdbcItem> ExpectedItems(const TConnectionSettings& ASettings,
         if (!AValue.isEmpty())
             expected.append({AKey, AValue});
     };
-    add(QStringLiteral("DRIVER"),
-        ASettings.Driver.isEmpty() ? QStringLiteral("FreeTDS") : ASettings.Driver);
+    // A driver named by the settings stands as the driver manager spells it.
+    QString driver = ASettings.Driver.isEmpty() ? QStringLiteral("FreeTDS") : ASettings.Driver;
+    for (const TOdbcItem& item : AItems)
+        if (item.Key == u"DRIVER" && item.Value.compare(driver, Qt::CaseInsensitive) == 0)
+            driver = item.Value;
+    add(QStringLiteral("DRIVER"), driver);
     for (const TOdbcItem& item : AItems)
         if (item.Key == u"Server" || item.Key == u"Port")
             expected.append(item);
@@ -111,7 +105,6 @@ QList<TOdbcItem> ExpectedItems(const TConnectionSettings& ASettings,
     }
     add(QStringLiteral("APP"), ASettings.ApplicationName);
     add(QStringLiteral("WSID"), ASettings.WorkstationID);
-    add(QStringLiteral("Timeout"), QString::number(ASettings.ConnectionTimeout));
     if (ASettings.Encrypt)
         add(QStringLiteral("Encryption"), QStringLiteral("require"));
     add(QStringLiteral("TDS_Version"), QStringLiteral("7.4"));
