@@ -14,6 +14,8 @@
 #include "RecordRetrieval.h"
 #include "RetrievalWorker.h"
 #include "SegmentTypes.h"
+#include "SiteDiagnosis.h"
+#include "SiteInformationDialog.h"
 
 #include "platform/text/FileNames.h"
 
@@ -30,12 +32,15 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +66,8 @@ constexpr int NoteMilliseconds = 5000;
 const QString ExecuteCaption = QStringLiteral("Execute");
 const QString CancelCaption = QStringLiteral("Cancel");
 const QString FetchCancelledNote = QStringLiteral("Fetch cancelled.");
+const QString FilesOnlyNote = QStringLiteral("Files only: no site database");
+const QString SiteCheckNote = QStringLiteral("Checking the site\u2026");
 constexpr int FetchProgressMilliseconds = 250;
 
 // A field value shows each space as this character, so that blanks can be counted.
@@ -160,7 +167,7 @@ QCheckBox* MakeCheckBox(TPanel* Parent, const char* Name, const QString& Caption
 
 } // namespace
 
-TfmMain::TfmMain(QWidget* Parent)
+TfmMain::TfmMain(std::unique_ptr<TRecordRetrieval> Retrieval, QWidget* Parent)
     : QMainWindow(Parent), FNameMetrics(WindowFont()), FValueFont(TerminalFont()) {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Quillon"));
@@ -181,8 +188,10 @@ TfmMain::TfmMain(QWidget* Parent)
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->setAcceptDrops(false);
     UpdateRecentFilesMenu();
-    // The non-visual components come after the controls.
-    FFetcher = std::make_unique<TRetrievalWorker>(std::make_unique<TRecordRetrieval>());
+    if (Retrieval)
+        FFetcher = std::make_unique<TRetrievalWorker>(std::move(Retrieval));
+    else
+        ShowFilesOnly();
     FFetchProgressTimer = new QTimer(this);
     FFetchProgressTimer->setInterval(FetchProgressMilliseconds);
     connect(FFetchProgressTimer, &QTimer::timeout, this, [this] { ShowFetchProgress(); });
@@ -218,6 +227,11 @@ void TfmMain::CreateMenu() {
     N2 = Named(miView->addSeparator(), "N2");
     miOnlyBad = Named(miView->addAction(QStringLiteral("&Only Bad Records")), "miOnlyBad");
     miOnlyBad->setCheckable(true);
+
+    miHelp = Named(bar->addMenu(QStringLiteral("&Help")), "miHelp");
+    miHelp->menuAction()->setObjectName(QStringLiteral("miHelp"));
+    miSiteInformation =
+        Named(miHelp->addAction(QStringLiteral("&Site Information\u2026")), "miSiteInformation");
 }
 
 void TfmMain::CreateControls() {
@@ -322,6 +336,21 @@ void TfmMain::CreateStatusBar() {
     StatusBar->addPermanentWidget(lblStatusRecords);
     lblStatusVerdicts = Named(PlainLabel(QString(), StatusBar), "lblStatusVerdicts");
     StatusBar->addPermanentWidget(lblStatusVerdicts);
+    lblStatusSite = Named(PlainLabel(QString(), StatusBar), "lblStatusSite");
+    StatusBar->addPermanentWidget(lblStatusSite);
+    lblStatusSite->hide();
+}
+
+// Without a site the window is a file viewer: what would fetch stays off.
+void TfmMain::ShowFilesOnly() {
+    lblStatusSite->setText(FilesOnlyNote);
+    lblStatusSite->show();
+    for (QWidget* input :
+         {static_cast<QWidget*>(cbSegment), static_cast<QWidget*>(edRecordKey),
+          static_cast<QWidget*>(cbTestFormat), static_cast<QWidget*>(btnExecute),
+          static_cast<QWidget*>(edAgency), static_cast<QWidget*>(edReportingYYMM),
+          static_cast<QWidget*>(cbZeroReport), static_cast<QWidget*>(edUCRReportKey)})
+        input->setEnabled(false);
 }
 
 void TfmMain::ConnectHandlers() {
@@ -331,6 +360,8 @@ void TfmMain::ConnectHandlers() {
     ConnectHandler(miPreviousBad, &QAction::triggered, this,
                    [this] { miPreviousBadClick(miPreviousBad); });
     ConnectHandler(miOnlyBad, &QAction::triggered, this, [this] { miOnlyBadClick(miOnlyBad); });
+    ConnectHandler(miSiteInformation, &QAction::triggered, this,
+                   [this] { miSiteInformationClick(miSiteInformation); });
     connect(grdMessage->Model(), &TMessageGridModel::VerdictsComplete, this,
             [this] { UpdateRecordCounts(); });
     connect(grdMessage->Model(), &TMessageGridModel::VerdictsFailed, this,
@@ -401,6 +432,8 @@ void TfmMain::showEvent(QShowEvent* Event) {
 }
 
 TRecordRetrieval& TfmMain::Retrieval() const {
+    if (!FFetcher)
+        throw Exception(FilesOnlyNote);
     return FFetcher->Retrieval();
 }
 
@@ -480,7 +513,7 @@ void TfmMain::SetFamilyViolenceInputsVisible(bool Visible) {
 }
 
 void TfmMain::cbSegmentChange(QObject*) {
-    if (cbSegment->currentIndex() >= 0)
+    if (cbSegment->currentIndex() >= 0 && HasSite())
         SetRetrievalEnabled(true);
     SetFamilyViolenceInputsVisible(cbSegment->currentIndex() == stGAFVIncident);
 }
@@ -527,6 +560,8 @@ void TfmMain::LoadMessageFile(const QString& FileName) {
 }
 
 void TfmMain::btnExecuteClick(QObject*) {
+    if (!HasSite())
+        return;
     if (Fetching())
         CancelFetch();
     else
@@ -646,6 +681,32 @@ void TfmMain::UpdateRecordCounts() {
     else
         lblStatusVerdicts->setText(CountText(verdicts.Counts().Mismatched) + u" mismatched, "_s +
                                    CountText(verdicts.Counts().Unknown) + u" unknown"_s);
+}
+
+// Help.
+
+// The site is looked at on a thread of its own, as a fetch is: a server that
+// does not answer must not freeze the window.
+void TfmMain::miSiteInformationClick(QObject*) {
+    miSiteInformation->setEnabled(false);
+    StatusBar->showMessage(SiteCheckNote);
+    std::thread([window = QPointer<TfmMain>(this)] {
+        const QString report = DiagnoseSite().Text();
+        // Handed to the application, which outlives every window: the window
+        // itself may be gone by now, which only its own thread can tell.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [window, report] {
+                if (!window)
+                    return;
+                window->miSiteInformation->setEnabled(true);
+                if (window->StatusBar->currentMessage() == SiteCheckNote)
+                    window->StatusBar->clearMessage();
+                TSiteInformationDialog dialog(report, window.data());
+                dialog.exec();
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
 // Finding the bad records.

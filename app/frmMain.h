@@ -38,13 +38,13 @@ class TSplitter;
 // window counts them.
 //
 // Every control carries its own name as its objectName. The handlers catch no
-// error: the application object shows what escapes them. An error while the
-// window is created (no settings file, no connection string for the records
-// database, ConnectLib out of reach) leaves the constructor.
+// error: the application object shows what escapes them. The window is handed
+// its retrieval (the site's database components), or none: then it opens
+// files only, and the inputs that fetch are off.
 class TfmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfmMain(QWidget* Parent = nullptr);
+    explicit TfmMain(std::unique_ptr<TRecordRetrieval> Retrieval, QWidget* Parent = nullptr);
     ~TfmMain() override;
 
     // Controls.
@@ -58,6 +58,8 @@ public:
     QAction* miPreviousBad;
     QAction* N2;
     QAction* miOnlyBad;
+    QMenu* miHelp;
+    QAction* miSiteInformation;
     TPanel* pnlResults;
     TSplitter* Splitter1;
     TPanel* pnlBreakout;
@@ -90,11 +92,14 @@ public:
     TElidedLabel* lblStatusSource;
     QLabel* lblStatusRecords;
     QLabel* lblStatusVerdicts;
+    QLabel* lblStatusSite;
 
     // The database components: the connection, its configuration info, the
     // queries and stored procedures that fetch the records. They run on a
     // thread of their own while a fetch runs: touch them only when none does.
     TRecordRetrieval& Retrieval() const;
+    // False when the window opens files only, without a site database.
+    bool HasSite() const { return FFetcher != nullptr; }
 
     // Whether Execute has started a fetch that has not ended yet. While one
     // runs, Execute reads "Cancel" and Esc cancels too.
@@ -109,6 +114,7 @@ public:
     void miNextBadClick(QObject* Sender);
     void miPreviousBadClick(QObject* Sender);
     void miOnlyBadClick(QObject* Sender);
+    void miSiteInformationClick(QObject* Sender);
     void btnExecuteClick(QObject* Sender);
     void grdMessageMouseWheelUp(QObject* Sender, Qt::KeyboardModifiers Shift,
                                 const QPoint& MousePos, bool& Handled);
@@ -158,6 +164,7 @@ private:
     void ClearFieldRows();
     void AddFieldRow(const TBreakoutField& Field);
     void SetRetrievalEnabled(bool Enabled);
+    void ShowFilesOnly();
     void StartFetch();
     void CancelFetch();
     void EndFetch(const TRetrievalOutcome& Outcome, TRecordLines&& Lines);

@@ -1,15 +1,32 @@
 #include "QuillonApplication.h"
+#include "SiteStart.h"
 #include "frmMain.h"
 
+#include "RecordRetrieval.h"
 #include "platform/text/FileNames.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString FilesOnlyOption = QStringLiteral("--files-only");
+
+} // namespace
 
 int main(int argc, char** argv) {
     TQuillonApplication application(argc, argv);
     // The application object has taken its own options out of argv: what is
-    // left names a record file to open at start.
-    const QString file = argc > 1 ? DecodeFileName(argv[1]) : QString();
-    return application.Run([&application, &file] {
-        TfmMain window;
+    // left is --files-only, then a record file to open at start.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << DecodeFileName(argv[i]);
+    const bool filesOnly = !arguments.isEmpty() && arguments.first() == FilesOnlyOption;
+    if (filesOnly)
+        arguments.removeFirst();
+    const QString file = arguments.value(0);
+    return application.Run([&application, &file, filesOnly] {
+        // A site that fails ends the start before any window shows.
+        TfmMain window(filesOnly ? nullptr : OpenSite());
         window.show();
         // A file that cannot be read shows its error; the window stays.
         if (!file.isEmpty())

@@ -121,10 +121,9 @@ TSiteDiagnosis DiagnoseSite() {
                     for (const QString& candidate : SettingsFileCandidates(QString()))
                         if (!Shown(candidate).isEmpty())
                             ALines << QStringLiteral("looked for %1: %2")
-                                          .arg(Shown(candidate),
-                                               OsServices().FileExists(candidate)
-                                                   ? QStringLiteral("found")
-                                                   : QStringLiteral("not there"));
+                                          .arg(Shown(candidate), OsServices().FileExists(candidate)
+                                                                     ? QStringLiteral("found")
+                                                                     : QStringLiteral("not there"));
                     ALines << QStringLiteral("in use: ") + Shown(FindSettingsFile(QString()));
                 }) &&
         RunStep(diagnosis, QStringLiteral("Site connection string"),

@@ -22,11 +22,11 @@
 // Victim records, then every layout in turn, fixed-width and delimited, about
 // one in ten faulty.
 
-#include "BenchSite.h"
 #include "MessageGrid.h"
 #include "OpenDialog.h"
 #include "QuillonApplication.h"
 #include "RecordGenerator.h"
+#include "RecordRetrieval.h"
 #include "ScrollBox.h"
 #include "frmMain.h"
 
@@ -258,11 +258,8 @@ int main(int argc, char** argv) {
     QTemporaryDir userConfig;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(userConfig.path()));
 
-    // The window cannot start without its site; the general one serves.
-    QTemporaryDir siteDir;
-    TSiteServer site(QStringLiteral("general.json"));
-    UseSiteFromWorkingFolder(siteDir, site);
-    TfmMain window;
+    // Files only: opening a file needs no site.
+    TfmMain window(nullptr);
     window.show();
     window.activateWindow();
     if (!QTest::qWaitForWindowExposed(&window))

@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
 
         const Clock::time_point appStart = Clock::now();
         TQuillonApplication application(argc, argv);
-        TfmMain window;
+        TfmMain window(std::make_unique<TRecordRetrieval>());
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             throw std::runtime_error("the window was not shown");

@@ -16,6 +16,8 @@ namespace {
 
 class BadRecordsTest : public WindowTest {
 protected:
+    bool WithSite() const override { return false; }
+
     QString Admin() const {
         return RecordBuilder::Fixed(
             RecordBuilder::FieldsOf(SharedMatrices().MTAdminMatrix, {"    ", "1"}));

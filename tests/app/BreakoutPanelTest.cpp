@@ -10,7 +10,11 @@
 
 namespace {
 
-using BreakoutPanelTest = WindowTest;
+// The breakout of records opened from files: no site is needed.
+class BreakoutPanelTest : public WindowTest {
+protected:
+    bool WithSite() const override { return false; }
+};
 
 QString Mtibrs(const TMatrixArray& Matrix, const char* Level) {
     return RecordBuilder::Fixed(

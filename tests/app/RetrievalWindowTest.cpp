@@ -4,11 +4,14 @@
 #include "WindowFixture.h"
 
 #include "SegmentTypes.h"
+#include "SiteStart.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QStatusBar>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -214,7 +217,7 @@ TEST(StartFailure, EndsTheProgramBeforeAnyWindowShows) {
         QString Message;
     } cases[] = {
         {"no settings file", [&] { site.RemoveSettings(); },
-         QStringLiteral("Brixholt.ini not found.")},
+         QStringLiteral("Brixholt.ini not found.\nLooked for it at: ")},
         {"no connection string", [&] { site.WriteSettingsWithoutConnection(); },
          QStringLiteral("Database connection information not found in "
                         "D:\\Apps\\Brixholt.Cfg\\Brixholt.ini (DataProvider.ConnStr)")},
@@ -233,7 +236,7 @@ TEST(StartFailure, EndsTheProgramBeforeAnyWindowShows) {
         bool windowShown = false;
         testing::internal::CaptureStderr();
         const int status = app->Run([&] {
-            TfmMain window;
+            TfmMain window(OpenSite());
             window.show();
             windowShown = true;
             return 0;
@@ -246,6 +249,11 @@ TEST(StartFailure, EndsTheProgramBeforeAnyWindowShows) {
         ASSERT_EQ(shown.size(), 1);
         EXPECT_TRUE(shown[0].startsWith(c.Message)) << shown[0].toStdString();
         EXPECT_TRUE(written.startsWith(c.Message)) << written.toStdString();
+        // Where the settings file was looked for: every place, in order.
+        if (c.Message.contains(u"Looked for"))
+            EXPECT_TRUE(
+                shown[0].contains(u"apps/brixholt.cfg/brixholt.ini, "_s, Qt::CaseInsensitive))
+                << shown[0].toStdString();
     }
     site.Server.Restart();
     site.WriteSettings(site.Server.ConnectString());

@@ -19,10 +19,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(userConfig.path()));
     TQuillonApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    // The window cannot be created without its site: a settings file that
-    // names the site's database, where ConnectLib holds the connection.
-    if (!GTEST_FLAG_GET(list_tests))
-        ActiveSite = std::make_unique<TRetrievalSite>(QStringLiteral("demo.json"));
+    // The site (a settings file that names the site's database, where
+    // ConnectLib holds the connection) starts with the first window that
+    // fetches; a window that opens files only needs none.
     const int status = RUN_ALL_TESTS();
     ActiveSite.reset();
     return status;

@@ -6,6 +6,7 @@
 #include "OpenDialog.h"
 #include "QtPrinters.h"
 #include "QuillonApplication.h"
+#include "RecordRetrieval.h"
 #include "RetrievalSite.h"
 #include "ScrollBox.h"
 #include "Shape.h"
@@ -59,12 +60,21 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
         App()->ExceptionPresenter = [this](const QString& Message) { Errors << Message; };
-        Window = std::make_unique<TfmMain>();
+        Window = std::make_unique<TfmMain>(WithSite() ? SiteRetrieval() : nullptr);
         Dialog = new TScriptedOpenDialog(Window.get());
         Window->SetOpenDialog(Dialog);
         Window->show();
         Window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    }
+
+    // Whether the window is given the site's retrieval (the stand-in starts
+    // with the first window that needs it) or opens files only.
+    virtual bool WithSite() const { return true; }
+    static std::unique_ptr<TRecordRetrieval> SiteRetrieval() {
+        if (!ActiveSite)
+            ActiveSite = std::make_unique<TRetrievalSite>(QStringLiteral("demo.json"));
+        return std::make_unique<TRecordRetrieval>();
     }
 
     void TearDown() override {

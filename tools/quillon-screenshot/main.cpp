@@ -19,6 +19,7 @@
 #include "MessageGrid.h"
 #include "OpenDialog.h"
 #include "QuillonApplication.h"
+#include "RecordRetrieval.h"
 #include "frmMain.h"
 
 #include "platform/errors/Exception.h"
@@ -115,7 +116,8 @@ int TakeScreenshot(const TOptions& Options, const std::optional<QString>& Failur
     // The files the tool opens are not the user's recent files.
     QTemporaryDir userConfig;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(userConfig.path()));
-    TfmMain window;
+    // A site only for a shot that fetches: files open without one.
+    TfmMain window(Options.Execute ? std::make_unique<TRecordRetrieval>() : nullptr);
     if (Options.Size.isValid())
         window.resize(window.size() - window.centralWidget()->size() + Options.Size);
     window.show();
