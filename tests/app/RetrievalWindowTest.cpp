@@ -250,10 +250,11 @@ TEST(StartFailure, EndsTheProgramBeforeAnyWindowShows) {
         EXPECT_TRUE(shown[0].startsWith(c.Message)) << shown[0].toStdString();
         EXPECT_TRUE(written.startsWith(c.Message)) << written.toStdString();
         // Where the settings file was looked for: every place, in order.
-        if (c.Message.contains(u"Looked for"))
+        if (c.Message.contains(u"Looked for")) {
             EXPECT_TRUE(
                 shown[0].contains(u"apps/brixholt.cfg/brixholt.ini, "_s, Qt::CaseInsensitive))
                 << shown[0].toStdString();
+        }
     }
     site.Server.Restart();
     site.WriteSettings(site.Server.ConnectString());
