@@ -3,9 +3,8 @@
 #include "RecordRetrieval.h"
 
 #include "IniFileException.h"
-#include "platform/os/OsServices.h"
+#include "SettingsLocator.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 std::unique_ptr<TRecordRetrieval> OpenSite() {
@@ -13,10 +12,8 @@ std::unique_ptr<TRecordRetrieval> OpenSite() {
         return std::make_unique<TRecordRetrieval>();
     } catch (const ESettingsFileNotFound& notFound) {
         QStringList places;
-        for (const QString& candidate : notFound.Candidates()) {
-            const QString native = OsServices().NativePath(candidate);
-            places << (native.isEmpty() ? candidate : QFileInfo(native).absoluteFilePath());
-        }
+        for (const QString& candidate : notFound.Candidates())
+            places << ShownFileName(candidate);
         throw EIniFileException(notFound.Message() + QStringLiteral("\nLooked for it at: ") +
                                 places.join(QStringLiteral(", ")));
     }

@@ -116,7 +116,8 @@ void TBrixholtIni::ReadSettings() {
     FBaseConnectionString = text(seConnStr);
     if (FBaseConnectionString.isEmpty() && !IsDesigning())
         throw EIniFileException(QStringLiteral("Database connection information not found in ") +
-                                FBrixholtIni + QStringLiteral(" (DataProvider.ConnStr)"));
+                                ShownFileName(FBrixholtIni) +
+                                QStringLiteral(" (DataProvider.ConnStr)"));
 }
 
 void TBrixholtIni::DetectMobile() {
@@ -159,7 +160,8 @@ void TBrixholtIni::SetBrixholtIni(const QString& AValue) {
     if (!FOverrideIniFileName)
         throw Exception(QStringLiteral("Cannot set BrixholtIni when OverrideIniFileName is False"));
     if (!OsServices().FileExists(AValue))
-        throw EIniFileException(QStringLiteral("File not found: ") + QuotedName(AValue));
+        throw EIniFileException(QStringLiteral("File not found: ") +
+                                QuotedName(ShownFileName(AValue)));
     FBrixholtIni = AValue;
     ReadSettings();
 }

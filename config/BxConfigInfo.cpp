@@ -1,5 +1,6 @@
 #include "BxConfigInfo.h"
 
+#include "platform/data/DatabaseError.h"
 #include "platform/data/MSConnection.h"
 #include "platform/data/MSDataSet.h"
 #include "platform/data/SqlLiteral.h"
@@ -7,6 +8,9 @@
 #include <memory>
 
 namespace {
+
+const QString SiteStringName =
+    QStringLiteral("The settings file's connection string ([DataProvider] ConnStr): ");
 
 // A connection of the lookup's own on the site database, and a read-only
 // query on it. Declared in this order, the query goes before its connection
@@ -19,10 +23,24 @@ struct TLookupQuery {
         : Connection(std::make_unique<TMSConnection>(nullptr)) {
         // No lock time-out: a lookup waits for the table as long as it takes.
         Connection->Options()->SetDefaultLockTimeout(-1);
-        Connection->SetConnectString(AConnectString);
+        try {
+            Connection->SetConnectString(AConnectString);
+        } catch (const EConnectionStringError& error) {
+            throw EDatabaseError(SiteStringName + error.Message());
+        }
         Query.reset(Connection->CreateDataSet(nullptr));
         Query->SetReadOnly(true);
         Query->SetSQL(ASQL);
+    }
+
+    // Opens the query; a fault of the connection string is said to be the
+    // settings file's, whose string every lookup uses.
+    void Open() {
+        try {
+            Query->Open();
+        } catch (const EConnectionStringError& error) {
+            throw EDatabaseError(SiteStringName + error.Message());
+        }
     }
 };
 
@@ -52,7 +70,7 @@ QString TBxConfigInfo::LookupValue(const QString& AProgramID, const QString& ACo
                                                "WHERE ProgramID = ") +
                                 SqlStringLiteral(AProgramID));
         lookup.Connection->SetLoginPrompt(false);
-        lookup.Query->Open();
+        lookup.Open();
         if (lookup.Query->IsEmpty())
             return {};
         if (lookup.Query->FieldByName(u"UseInitial").AsBoolean())
@@ -72,7 +90,7 @@ void TBxConfigInfo::GetProgramList(QStringList& APrograms) {
         TLookupQuery lookup(ConnectionString(),
                             QStringLiteral("SELECT ProgramID FROM ConnectLib (readuncommitted) "
                                            "ORDER BY ProgramID"));
-        lookup.Query->Open();
+        lookup.Open();
         APrograms.clear();
         TField& programID = lookup.Query->FieldByName(u"ProgramID");
         for (lookup.Query->First(); !lookup.Query->Eof(); lookup.Query->Next())

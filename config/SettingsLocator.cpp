@@ -5,6 +5,8 @@
 #include "platform/os/OsServices.h"
 #include "platform/os/WindowsPath.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString MobileFileName = QStringLiteral("Wendmoor.ini");
@@ -17,6 +19,11 @@ QString DriveCandidate(QChar ADrive) {
 }
 
 } // namespace
+
+QString ShownFileName(const QString& APath) {
+    const QString native = OsServices().NativePath(APath);
+    return native.isEmpty() ? APath : QFileInfo(native).absoluteFilePath();
+}
 
 QString GetExeName() {
     return OsServices().ExecutableFileName();

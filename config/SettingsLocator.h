@@ -19,6 +19,10 @@ QString GetCfgFolder(const QString& APath);
 // Whether ARoot ("D:\") is a fixed or a network drive.
 bool IsFixedOrNetworkDrive(const QString& ARoot);
 
+// APath as people find it on this machine, for messages: the file system's
+// own name, made absolute; APath itself when it cannot name anything here.
+QString ShownFileName(const QString& APath);
+
 // Every place the settings file for AExePath is looked for, in the order of
 // FindSettingsFile.
 QStringList SettingsFileCandidates(const QString& AExePath);

@@ -2,6 +2,7 @@
 
 #include "BrixholtCfg.h"
 #include "BxMSAccess.h"
+#include "platform/data/DatabaseError.h"
 
 TBxSQLDatabase::TBxSQLDatabase(TComponent* AOwner)
     : TMSConnection(AOwner, [](TMSConnection& AConnection) {
@@ -47,10 +48,25 @@ void TBxSQLDatabase::ClearConnectString() {
     SetLoginPrompt(false);
 }
 
+// The program's own string comes from ConnectLib: a fault in it is said to
+// be ConnectLib's, not the settings file's.
+namespace {
+
+QString ConnectLibStringName(const QString& AProgramName) {
+    return QStringLiteral("The connection string of %1 in ConnectLib: ").arg(AProgramName);
+}
+
+} // namespace
+
 void TBxSQLDatabase::RefreshConnectString() {
     if (!FBxConfigInfo)
         return;
-    SetConnectString(FBxConfigInfo->GetConnectString(FProgramName));
+    const QString text = FBxConfigInfo->GetConnectString(FProgramName);
+    try {
+        SetConnectString(text);
+    } catch (const EConnectionStringError& error) {
+        throw EDatabaseError(ConnectLibStringName(FProgramName) + error.Message());
+    }
     SetLoginPrompt(false);
 }
 
@@ -96,7 +112,18 @@ TCustomMSDataSet* TBxSQLDatabase::CreateDataSet(TComponent* AOwner) {
 
 void TBxSQLDatabase::DoConnect() {
     RefreshConnectString();
-    TMSConnection::DoConnect();
+    const bool fromConnectLib = FBxConfigInfo && !FProgramName.isEmpty();
+    if (fromConnectLib && ConnectString().trimmed().isEmpty())
+        throw EDatabaseError(QStringLiteral("ConnectLib gives no connection string for %1: it has "
+                                            "no row for %1, or its ConnString is empty")
+                                 .arg(FProgramName));
+    try {
+        TMSConnection::DoConnect();
+    } catch (const EConnectionStringError& error) {
+        if (!fromConnectLib)
+            throw;
+        throw EDatabaseError(ConnectLibStringName(FProgramName) + error.Message());
+    }
 }
 
 void TBxSQLDatabase::Notification(TComponent* AComponent, TOperation AOperation) {

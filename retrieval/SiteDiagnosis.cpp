@@ -11,7 +11,6 @@
 #include "platform/os/OsServices.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <functional>
 #include <memory>
 
@@ -19,11 +18,10 @@ namespace {
 
 const QString ProgramID = QStringLiteral("RMS");
 
-// A path as this machine names it, whole, for people to find it; empty for a
-// name that cannot name anything here.
+// A path as this machine names it; empty for a name that cannot name
+// anything here (a drive letter on a system without drives).
 QString Shown(const QString& APath) {
-    const QString native = OsServices().NativePath(APath);
-    return native.isEmpty() ? QString() : QFileInfo(native).absoluteFilePath();
+    return OsServices().NativePath(APath).isEmpty() ? QString() : ShownFileName(APath);
 }
 
 QString Masked(const QString& AOleDbText) {

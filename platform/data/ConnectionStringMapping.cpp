@@ -95,7 +95,7 @@ const QString WorkstationIdName = QStringLiteral("Workstation ID");
 const QString DriverName = QStringLiteral("Driver");
 
 [[noreturn]] void Fail(const QString& AMessage) {
-    throw EDatabaseError(AMessage);
+    throw EConnectionStringError(AMessage);
 }
 
 void ApplyProvider(const QString& AValue, TConnectionSettings& ASettings) {

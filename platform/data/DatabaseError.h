@@ -22,3 +22,11 @@ class EOperationCancelled : public EDatabaseError {
 public:
     using EDatabaseError::EDatabaseError;
 };
+
+// A connection string that cannot be read or cannot be passed to the driver.
+// The message names the key at fault, never a password; whoever knows whose
+// string it is says so in front.
+class EConnectionStringError : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};

@@ -219,8 +219,9 @@ TEST(StartFailure, EndsTheProgramBeforeAnyWindowShows) {
         {"no settings file", [&] { site.RemoveSettings(); },
          QStringLiteral("Brixholt.ini not found.\nLooked for it at: ")},
         {"no connection string", [&] { site.WriteSettingsWithoutConnection(); },
-         QStringLiteral("Database connection information not found in "
-                        "D:\\Apps\\Brixholt.Cfg\\Brixholt.ini (DataProvider.ConnStr)")},
+         QStringLiteral("Database connection information not found in ") +
+             site.Os.NativePath(TRetrievalSite::SettingsFile) +
+             QStringLiteral(" (DataProvider.ConnStr)")},
         {"ConnectLib out of reach",
          [&] {
              site.WriteSettings(site.Server.ConnectString());

@@ -63,8 +63,9 @@ TEST_F(SiteInstallation, PagingEnabledIsAnIntegerReadAsBoolean) {
 }
 
 TEST_F(SiteInstallation, MissingConnectionStringNamesTheFile) {
-    const QString message = Q("Database connection information not found in "
-                              "D:\\Apps\\Brixholt.Cfg\\Brixholt.ini (DataProvider.ConnStr)");
+    // The file as this machine names it, as every message names a file.
+    const QString message = Q("Database connection information not found in ") +
+                            Os.NativePath(Q(SiteIni)) + Q(" (DataProvider.ConnStr)");
     for (const char* content : {"", "[DataProvider]\nConnStr=  \t\n", "[Paths]\nConnStr=x\n",
                                 "[DataProvider]\nConnStr\n"}) {
         Os.AddFile(Q(SiteIni), content);
@@ -78,8 +79,8 @@ TEST_F(SiteInstallation, WithoutConnectionStringTheOtherValuesAreStillRead) {
     settings.SetOverrideIniFileName(true);
     Os.AddFile(Q(OtherIni), "[Paths]\nHelpPath=E:\\H\n");
     EXPECT_EQ(MessageOf<EIniFileException>([&] { settings.SetBrixholtIni(Q(OtherIni)); }),
-              Q("Database connection information not found in D:\\Custom\\Other.ini "
-                "(DataProvider.ConnStr)"));
+              Q("Database connection information not found in ") + Os.NativePath(Q(OtherIni)) +
+                  Q(" (DataProvider.ConnStr)"));
     EXPECT_EQ(settings.HelpFilePath(), Q("E:\\H"));
     EXPECT_EQ(settings.LogFilePath(), QString());
     EXPECT_EQ(settings.ConnectionString(), QString());
@@ -160,9 +161,10 @@ TEST_F(SiteInstallation, BrixholtIniIsWritableOnlyWhileOverrideIniFileNameAndOnl
     settings.SetOverrideIniFileName(true);
     Os.AddFolder(Q("D:\\Folder.ini"));
     EXPECT_EQ(MessageOf<EIniFileException>([&] { settings.SetBrixholtIni(Q("D:\\It's\\No.ini")); }),
-              Q("File not found: 'D:\\It''s\\No.ini'"));
+              Q("File not found: '") +
+                  Os.NativePath(Q("D:\\It's\\No.ini")).replace(u'\'', Q("''")) + u'\'');
     EXPECT_EQ(MessageOf<EIniFileException>([&] { settings.SetBrixholtIni(Q("D:\\Folder.ini")); }),
-              Q("File not found: 'D:\\Folder.ini'"));
+              Q("File not found: '") + Os.NativePath(Q("D:\\Folder.ini")) + u'\'');
     EXPECT_EQ(settings.BrixholtIni(), Q(SiteIni));
     EXPECT_EQ(settings.HelpFilePath(), Q("D:\\Help"));
 

@@ -8,6 +8,7 @@
 #include "platform/data/Variant.h"
 #include "platform/text/LineSplitter.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <clocale>
 #include <gtest/gtest.h>
@@ -244,8 +245,9 @@ TEST_F(RecordRetrievalTest, CreationFailsWithoutSettingsOrConnection) {
         TRecordRetrieval retrieval;
         FAIL() << "created without a connection string";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), u"Database connection information not found in "
-                               u"D:\\Apps\\Brixholt.Cfg\\Brixholt.ini (DataProvider.ConnStr)");
+        EXPECT_EQ(e.Message(), QStringLiteral("Database connection information not found in ") +
+                                   Site->Os.NativePath(TRetrievalSite::SettingsFile) +
+                                   QStringLiteral(" (DataProvider.ConnStr)"));
     }
 
     Site->WriteSettings(Site->Server.ConnectString());
@@ -312,6 +314,62 @@ TEST_F(RecordRetrievalTest, AKeyLongerThanItsParameterIsRefusedBeforeSending) {
                                "its declared size of 15");
     }
     EXPECT_TRUE(RecordStatementsSince(mark).empty());
+}
+
+// A connection string that cannot be used says whose it is: ConnectLib's
+// row for RMS, or the settings file's; never with its password.
+TEST_F(RecordRetrievalTest, AFaultyConnectionStringSaysWhoseItIs) {
+    const QString row = Site->Server.Query(
+        QStringLiteral("SELECT ConnString FROM RMS.ConnectLib WHERE ProgramID = 'RMS'"));
+    ASSERT_TRUE(row.startsWith(u"ok")) << row.toStdString();
+    // The row's own string, not the site's (UseInitial).
+    const auto setRow = [](const QString& ASqlValue, int AUseInitial = 0) {
+        ASSERT_TRUE(Site->Server
+                        .Query(QStringLiteral("UPDATE RMS.ConnectLib SET ConnString = %1, "
+                                              "UseInitial = %2 WHERE ProgramID = 'RMS'")
+                                   .arg(ASqlValue)
+                                   .arg(AUseInitial))
+                        .startsWith(u"ok"));
+    };
+    const TRetrievalRequest request = Request(stAdmin, QStringLiteral("2026-000123"));
+    const struct {
+        const char* Name;
+        QString RowValue;
+        QString Message;
+    } cases[] = {
+        {"no string", "NULL",
+         "ConnectLib gives no connection string for RMS: it has no row for RMS, or its "
+         "ConnString is empty"},
+        {"empty string", "''",
+         "ConnectLib gives no connection string for RMS: it has no row for RMS, or its "
+         "ConnString is empty"},
+        {"unclosed quote", "'Data Source=db;Password=''Secret-9'",
+         "The connection string of RMS in ConnectLib: A quote in the connection string is not "
+         "closed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        setRow(c.RowValue);
+        try {
+            MakeRetrieval()->Retrieve(request);
+            ADD_FAILURE() << "no error";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message(), c.Message);
+        }
+    }
+    setRow(QStringLiteral("'%1'").arg(
+               QJsonDocument::fromJson(row.mid(3).toUtf8()).array()[0].toArray()[0].toString()),
+           1);
+    EXPECT_EQ(SplitLines(MakeRetrieval()->Retrieve(request)).size(), 2);
+
+    Site->WriteSettings(QStringLiteral("Data Source=db;Password='Secret-9"));
+    try {
+        TRecordRetrieval retrieval;
+        ADD_FAILURE() << "created";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "The settings file's connection string ([DataProvider] ConnStr): A "
+                               "quote in the connection string is not closed");
+    }
 }
 
 } // namespace
