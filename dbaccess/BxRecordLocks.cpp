@@ -138,8 +138,8 @@ EBxDBLockError CreateLockError(TCustomMSDataSet& AQuery, const QString& ALockTab
                        QStringLiteral("     User Name: ") + userName + CrLf +
                        QStringLiteral("     Computer Name: ") + computerName + CrLf +
                        QStringLiteral("     Program Name: ") + programName + CrLf +
-                       QStringLiteral("     Time Locked: ") + DateTimeToStr(timeLocked) + CrLf +
-                       QStringLiteral("     Table Name: ") + tableName;
+                       QStringLiteral("     Time Locked: ") + DateTimeToStrWithTime(timeLocked) +
+                       CrLf + QStringLiteral("     Table Name: ") + tableName;
         }
         query->Close();
     } catch (...) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The kind of value a field or parameter holds. Text types differ only in how
-// the original described them; all travel as Unicode.
+// The kind of value a field or parameter holds. The text types differ only in
+// how a stored description names them; all travel as Unicode.
 enum class TFieldType {
     ftUnknown,
     ftString,

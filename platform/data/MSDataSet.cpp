@@ -298,7 +298,8 @@ void TCustomMSDataSet::Edit() {
 }
 
 void TCustomMSDataSet::InternalEdit() {
-    if (FRefreshOptions.testFlag(TRefreshOption::roBeforeEdit))
+    // A record no key identifies cannot be read again; it is edited as read.
+    if (FRefreshOptions.testFlag(TRefreshOption::roBeforeEdit) && HasRecordKey())
         RefreshRecord();
     FEditBuffer = FRows[size_t(FCurrent)];
 }

@@ -54,8 +54,8 @@ private:
 //
 // Editing runs through the protected steps (InternalEdit, InternalInsert,
 // InternalPost, InternalCancel, InternalDelete, InternalClose), which derived
-// classes override around the inherited step. The public operations keep the
-// original's order: Edit runs InternalEdit only in the browse state on a
+// classes override around the inherited step. The public operations keep
+// this order, which derived classes rely on: Edit runs InternalEdit only in the browse state on a
 // non-empty dataset (an empty one inserts instead) and enters the edit state
 // after it succeeded; Post and Cancel run their step while the state is still
 // edit or insert, then return to browse; Delete in the insert state cancels
@@ -170,6 +170,9 @@ private:
     TMSConnection& CheckConnection() const;
     void ResetCursor();
     void TrimVarCharValues(TOdbcResultSet& AResult) const;
+    // Whether a key identifies the current record: KeyFields, or a field
+    // named UniqueKey.
+    bool HasRecordKey() const;
     TUpdateTarget UpdateTarget() const;
     TOdbcExecution RunRecordStatement(TRecordStatement& AStatement);
 

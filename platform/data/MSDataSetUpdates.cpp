@@ -13,6 +13,10 @@ QString DataSetName(const QString& AName) {
 
 } // namespace
 
+bool TCustomMSDataSet::HasRecordKey() const {
+    return !FKeyFields.trimmed().isEmpty() || FindField(QStringLiteral("UniqueKey"));
+}
+
 TUpdateTarget TCustomMSDataSet::UpdateTarget() const {
     TUpdateTarget target;
     target.TableName =

@@ -10,7 +10,7 @@ struct TParsedSQL {
     bool HasReturnSlot = false; // "{? = CALL ...}": the first marker is the return value
 };
 
-// Finds the parameters of ASQL as the original finds them: a colon followed
+// Finds the parameters of ASQL: a colon followed
 // by a name (letters, digits, "_"). "::" and colons inside quotes ('...',
 // "..."), brackets ([...]) or comments (-- and /* */) are left as written.
 TParsedSQL ParseSQLParams(const QString& ASQL);

@@ -23,8 +23,8 @@ QString FalseText() {
     return QStringLiteral("False");
 }
 
-// The locale's time format without the time zone, which the original's long
-// time format does not show.
+// The locale's time format without the time zone, which a long time shown
+// to the user leaves out.
 QString LongTimeFormat() {
     static const QString format = [] {
         QString f = QLocale::system().timeFormat(QLocale::LongFormat);
@@ -152,7 +152,7 @@ qint64 Variant::AsInt64() const {
         break;
     }
     }
-    // The original rounds half to even.
+    // Half rounds to even (banker's rounding), as stored values were rounded.
     const double rounded = std::nearbyint(number);
     if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0))
         OverflowError(TVarType::varInt64);
@@ -241,16 +241,20 @@ bool Variant::operator==(const Variant& AOther) const {
 }
 
 QString DateTimeToStr(const QDateTime& AValue) {
-    const QLocale locale = QLocale::system();
     if (AValue.time() == QTime(0, 0))
-        return locale.toString(AValue.date(), ShortDateFormat());
-    return locale.toString(AValue, ShortDateFormat() + u' ' + LongTimeFormat());
+        return QLocale::system().toString(AValue.date(), ShortDateFormat());
+    return DateTimeToStrWithTime(AValue);
+}
+
+QString DateTimeToStrWithTime(const QDateTime& AValue) {
+    return QLocale::system().toString(AValue, ShortDateFormat() + u' ' + LongTimeFormat());
 }
 
 double DateTimeToOleDate(const QDateTime& AValue) {
     const qint64 days = OleDateZero().date().daysTo(AValue.date());
     const double fraction = AValue.time().msecsSinceStartOfDay() / MillisecondsPerDay;
-    // Before the zero day the fraction counts away from zero, as in the original.
+    // Before the zero day the fraction counts away from zero: -1.25 is
+    // 1899-12-29 06:00, the form stored dates before 1900 have.
     return days >= 0 ? days + fraction : days - fraction;
 }
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <variant>
 
-// The kinds a Variant holds, named as the original names them in its
-// conversion messages.
+// The kinds a Variant holds, named as its conversion messages name them
+// ("Could not convert variant of type (Null) into type (OleStr)").
 enum class TVarType {
     varEmpty,
     varNull,
@@ -36,8 +36,8 @@ public:
 };
 
 // A database value: unassigned (Empty), null, text, integer, floating point,
-// Boolean, or date and time. Conversions follow the original: Empty reads as
-// "", 0, False; Null converts to nothing and raises; True reads as -1.
+// Boolean, or date and time. Empty reads as "", 0, False; Null converts to
+// nothing and raises; True reads as -1, as stored values expect.
 class Variant {
 public:
     Variant() = default; // Empty
@@ -80,10 +80,13 @@ private:
 };
 
 // A date and time as the user's regional short date and long time formats
-// show it; the time is left out at midnight, as the original does.
+// show it; the time is left out at midnight, where it says nothing.
 QString DateTimeToStr(const QDateTime& AValue);
+// The same with the time always, midnight too ("1 Jan 2025 00:00:00").
+QString DateTimeToStrWithTime(const QDateTime& AValue);
 
-// Days since 1899-12-30 with the time as a fraction: the original's number
-// form of a date and time, used when a date converts to or from a number.
+// Days since 1899-12-30 with the time as a fraction: the number form of a
+// date and time that stored values use, when a date converts to or from a
+// number.
 double DateTimeToOleDate(const QDateTime& AValue);
 QDateTime OleDateToDateTime(double AValue);

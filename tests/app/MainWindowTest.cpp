@@ -90,7 +90,8 @@ TEST_F(StartTest, ControlsStartAtTheirPlacesWithTheirTexts) {
     EXPECT_EQ(W().lblUCRReportKey->text(), "UCR Report Key");
 }
 
-// The state table's "Started" row and the empty breakout of FormShow.
+// At start: Admin chosen, the inputs that fetch on, the family-violence
+// inputs hidden, and nothing in the list or the breakout.
 TEST_F(StartTest, StartsWithAdminChosenAndNothingShown) {
     EXPECT_EQ(W().cbSegment->currentIndex(), 0);
     EXPECT_EQ(W().cbSegment->count(), 11);

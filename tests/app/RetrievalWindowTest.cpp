@@ -191,8 +191,8 @@ TEST_F(RetrievalWindowTest, TheServerGoingAwayShowsTheErrorAndLeavesTheWindowUsa
     EXPECT_EQ(Grid().Cells(0, 1), "    1 one");
 }
 
-// Disabled until the data-access library closes a session whose link to the
-// server failed (see RecordRetrievalTest).
+// The server went away and came back: the next Execute works on a new
+// connection and the window is as before.
 TEST_F(RetrievalWindowTest, ExecuteWorksAgainOnceTheServerIsBack) {
     Execute(stAdmin, QStringLiteral("2026-000102"));
     Site().Server.Stop();

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(ConnectionStringOverlay, MergesByTheRulesOfTheTable) {
+TEST(ConnectionStringOverlay, OverlayItemsReplaceAddOrRemoveTheBaseStringsItemsByName) {
     struct TCase {
         const char* Original;
         const char* Overlay;

@@ -163,14 +163,14 @@ TEST_F(RecordLock, ASecondConnectionIsRefusedWithTheHoldersDetails) {
     // The server keeps the time to its 1/300 second.
     const QDateTime locked = QDateTime::fromString(row.at(6).toString(), Qt::ISODateWithMs);
     EXPECT_LE(qAbs(error.TimeLocked().msecsTo(locked)), 2);
-    // The user reads the time in the regional formats.
+    // The user reads the time in the regional formats, the time even at midnight.
     EXPECT_EQ(error.Message(), "The requested lock could not be granted.\r\n\r\n"
                                "The record is already being edited.\r\n"
                                "     User Name: tester\r\n"
                                "     Computer Name: TESTPC\r\n"
                                "     Program Name: Quillon.exe\r\n"
                                "     Time Locked: " +
-                                   DateTimeToStr(error.TimeLocked()) +
+                                   DateTimeToStrWithTime(error.TimeLocked()) +
                                    "\r\n"
                                    "     Table Name: Offense");
     EXPECT_EQ(query->State(), TDataSetState::dsBrowse);
@@ -324,6 +324,20 @@ TEST_F(RecordLock, NoConnectionOrNoUniqueKeyMeansNoLock) {
     AcquireRecordLock(query, name, true);
     EXPECT_EQ(name, "");
     FDatabase->ExecSQL("INSERT INTO dbo.Setting VALUES ('PageSize', 50)", {});
+}
+
+// Nothing identifies the record: it is edited as read, without a lock and
+// without reading it again.
+TEST_F(RecordLock, AQueryWithoutAnyKeyEditsWithoutALock) {
+    TBxMSQuery query(nullptr);
+    query.SetConnection(FDatabase.get());
+    query.SetSQL("SELECT Name, Value FROM dbo.Setting ORDER BY Name");
+    query.Open();
+    const size_t mark = EventMark(LockSite());
+    query.Edit();
+    EXPECT_EQ(query.State(), TDataSetState::dsEdit);
+    query.Cancel();
+    EXPECT_TRUE(StatementTexts(mark).isEmpty());
 }
 
 TEST_F(RecordLock, ALockTableWithoutItsRowRefusesWithTheFirstSentenceOnly) {

@@ -14,7 +14,7 @@ struct TParamCase {
 
 class ParamParsing : public testing::TestWithParam<TParamCase> {};
 
-TEST_P(ParamParsing, FindsTheParametersTheOriginalFinds) {
+TEST_P(ParamParsing, FindsEveryNamedParameterOutsideQuotesAndComments) {
     const TParsedSQL parsed = ParseSQLParams(GetParam().SQL);
     EXPECT_EQ(parsed.OdbcText, GetParam().OdbcText);
     EXPECT_EQ(parsed.MarkerNames, GetParam().Markers);

@@ -19,7 +19,7 @@ struct TFailedConversion {
 
 class VariantConversionFailure : public testing::TestWithParam<TFailedConversion> {};
 
-TEST_P(VariantConversionFailure, RaisesTheOriginalsMessage) {
+TEST_P(VariantConversionFailure, RaisesTheConversionMessageNamingBothTypes) {
     const TFailedConversion& c = GetParam();
     try {
         c.Convert(c.Value);
@@ -72,7 +72,7 @@ struct TConversion {
 
 class VariantConversion : public testing::TestWithParam<TConversion> {};
 
-TEST_P(VariantConversion, GivesTheOriginalsValues) {
+TEST_P(VariantConversion, GivesTheValuesStoredDataExpects) {
     const TConversion& c = GetParam();
     EXPECT_EQ(c.Value.AsString(), c.Text);
     EXPECT_EQ(c.Value.AsInteger(), c.Integer);
@@ -84,13 +84,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, VariantConversion,
                                          TConversion{"Integer", Variant(42), "42", 42, true},
                                          TConversion{"Zero", Variant(0), "0", 0, false},
                                          TConversion{"Int64", Variant(qint64(-7)), "-7", -7, true},
-                                         // True is -1, as in the original.
+                                         // True is -1, as stored values expect.
                                          TConversion{"True", Variant(true), "True", -1, true},
                                          TConversion{"False", Variant(false), "False", 0, false},
                                          TConversion{"NumberText", Variant(" 17 "), " 17 ", 17,
                                                      true},
                                          TConversion{"MinusText", Variant("-3"), "-3", -3, true},
-                                         // Half rounds to even, as in the original.
+                                         // Half rounds to even.
                                          TConversion{"HalfDouble", Variant(2.5), "2.5", 2, true}),
                          [](const testing::TestParamInfo<TConversion>& I) { return I.param.Name; });
 
@@ -111,7 +111,7 @@ TEST(Variant, BooleanTextReadsAsBoolean) {
     EXPECT_TRUE(Variant("2").AsBoolean());
 }
 
-TEST(Variant, DatesConvertThroughTheOriginalsDayNumbers) {
+TEST(Variant, DatesConvertThroughDayNumbersFrom1899) {
     EXPECT_DOUBLE_EQ(DateTimeToOleDate(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
     EXPECT_DOUBLE_EQ(DateTimeToOleDate(QDateTime(QDate(1900, 1, 1), QTime(18, 0))), 2.75);
     // Before the zero day the time still counts forward from midnight.
@@ -121,6 +121,18 @@ TEST(Variant, DatesConvertThroughTheOriginalsDayNumbers) {
     EXPECT_EQ(Variant("2026-03-05 12:00:00").AsDateTime(), Noon);
     EXPECT_EQ(Variant(DateTimeToStr(Noon)).AsDateTime(), Noon); // the regional form reads back
     EXPECT_EQ(Variant().AsDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+}
+
+// Midnight shows as a date alone, except where the time is the point (the
+// time a lock was taken).
+TEST(Variant, MidnightShowsItsTimeOnlyWhenAsked) {
+    const QDateTime midnight(QDate(2025, 1, 1), QTime(0, 0));
+    EXPECT_EQ(Variant(DateTimeToStr(midnight)).AsDateTime(), midnight);
+    EXPECT_FALSE(DateTimeToStr(midnight).contains(u':'));
+    EXPECT_TRUE(DateTimeToStrWithTime(midnight).startsWith(DateTimeToStr(midnight) + u' '));
+    EXPECT_TRUE(DateTimeToStrWithTime(midnight).contains(QStringLiteral("00:00:00")))
+        << DateTimeToStrWithTime(midnight).toStdString();
+    EXPECT_EQ(DateTimeToStrWithTime(Noon), DateTimeToStr(Noon));
 }
 
 } // namespace
