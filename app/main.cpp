@@ -3,9 +3,11 @@
 #include "frmMain.h"
 
 #include "RecordRetrieval.h"
+#include "platform/os/Version.h"
 #include "platform/text/FileNames.h"
 
 #include <QStringList>
+#include <cstring>
 
 namespace {
 
@@ -14,6 +16,9 @@ const QString FilesOnlyOption = QStringLiteral("--files-only");
 } // namespace
 
 int main(int argc, char** argv) {
+    // Answered before the application object exists: that one needs a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return PrintVersion("quillon") ? 0 : 1;
     TQuillonApplication application(argc, argv);
     // The application object has taken its own options out of argv: what is
     // left is --files-only, then a record file to open at start.

@@ -9,11 +9,13 @@
 #include "SiteCheck.h"
 #include "SummaryReport.h"
 #include "platform/errors/Exception.h"
+#include "platform/os/Version.h"
 #include "platform/text/FileNames.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -144,6 +146,8 @@ int Run(const QStringList& Arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return PrintVersion("quillon-check") ? AllMatch : Trouble;
     try {
         QStringList arguments;
         for (int i = 1; i < argc; ++i)
