@@ -4,10 +4,10 @@
 # commands through the usr/bin links, the settings file in a Brixholt.Cfg
 # beside the unpacked Brixholt.App, the window offscreen against the site
 # stand-in.
-#   package_test.sh BUILD_DIR SOURCE_DIR PYTHON
+#   package_test.sh BUILD_DIR SOURCE_DIR PYTHON CPACK
 set -euo pipefail
 
-build=$1 source=$2 python=$3
+build=$1 source=$2 python=$3 cpack=$4
 scratch=$(mktemp -d)
 site_pid=""
 cleanup() {
@@ -22,7 +22,7 @@ fail() {
 }
 
 echo "== the package"
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" ||
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" ||
     { cat "$scratch/cpack.log"; fail "cpack did not build the package"; }
 debs=("$scratch"/package/quillon_*.deb)
 deb=${debs[0]}
