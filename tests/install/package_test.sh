@@ -8,7 +8,8 @@
 set -euo pipefail
 
 build=$1 source=$2 python=$3 cpack=$4
-scratch=$(mktemp -d)
+# Resolved, as the programs resolve their own location.
+scratch=$(realpath "$(mktemp -d)")
 site_pid=""
 cleanup() {
     [ -z "$site_pid" ] || { eval "exec ${site_in}>&-"; wait "$site_pid" 2>/dev/null || true; }
@@ -94,6 +95,12 @@ cat >"$root/opt/Brixholt.Cfg/Brixholt.ini" <<INI
 [DataProvider]
 ConnStr=Provider=SQLOLEDB.1;Data Source=127.0.0.1,$port;Initial Catalog=RMS;User ID=quillon;Password=Quillon-Site-1
 INI
+
+# The site check names the settings file it found from the executable's real place.
+status=0
+"$bin/quillon-check" --site >"$scratch/site.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] && grep -qxF "   in use: $root/opt/Brixholt.Cfg/Brixholt.ini" "$scratch/site.log" ||
+    { cat "$scratch/site.log"; fail "quillon-check --site through the link ended with $status"; }
 
 status=0
 "$bin/quillon-check" --fetch Victim 2026-000102 >"$scratch/fetch.log" 2>&1 || status=$?
