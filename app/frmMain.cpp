@@ -11,6 +11,7 @@
 #include "Shape.h"
 #include "Splitter.h"
 
+#include "AboutText.h"
 #include "RecordRetrieval.h"
 #include "RetrievalWorker.h"
 #include "SegmentTypes.h"
@@ -232,6 +233,7 @@ void TfmMain::CreateMenu() {
     miHelp->menuAction()->setObjectName(QStringLiteral("miHelp"));
     miSiteInformation =
         Named(miHelp->addAction(QStringLiteral("&Site Information\u2026")), "miSiteInformation");
+    miAbout = Named(miHelp->addAction(QStringLiteral("&About Quillon")), "miAbout");
 }
 
 void TfmMain::CreateControls() {
@@ -362,6 +364,7 @@ void TfmMain::ConnectHandlers() {
     ConnectHandler(miOnlyBad, &QAction::triggered, this, [this] { miOnlyBadClick(miOnlyBad); });
     ConnectHandler(miSiteInformation, &QAction::triggered, this,
                    [this] { miSiteInformationClick(miSiteInformation); });
+    ConnectHandler(miAbout, &QAction::triggered, this, [this] { miAboutClick(miAbout); });
     connect(grdMessage->Model(), &TMessageGridModel::VerdictsComplete, this,
             [this] { UpdateRecordCounts(); });
     connect(grdMessage->Model(), &TMessageGridModel::VerdictsFailed, this,
@@ -707,6 +710,13 @@ void TfmMain::miSiteInformationClick(QObject*) {
             },
             Qt::QueuedConnection);
     }).detach();
+}
+
+void TfmMain::miAboutClick(QObject*) {
+    // The driver's version is read from the connection, which is the fetch's
+    // while one runs.
+    QMessageBox::about(this, QStringLiteral("About Quillon"),
+                       AboutText(HasSite() && !Fetching() ? &Retrieval() : nullptr));
 }
 
 // Finding the bad records.

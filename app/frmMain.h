@@ -60,6 +60,7 @@ public:
     QAction* miOnlyBad;
     QMenu* miHelp;
     QAction* miSiteInformation;
+    QAction* miAbout;
     TPanel* pnlResults;
     TSplitter* Splitter1;
     TPanel* pnlBreakout;
@@ -115,6 +116,7 @@ public:
     void miPreviousBadClick(QObject* Sender);
     void miOnlyBadClick(QObject* Sender);
     void miSiteInformationClick(QObject* Sender);
+    void miAboutClick(QObject* Sender);
     void btnExecuteClick(QObject* Sender);
     void grdMessageMouseWheelUp(QObject* Sender, Qt::KeyboardModifiers Shift,
                                 const QPoint& MousePos, bool& Handled);

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
         return PrintVersion("quillon") ? 0 : 1;
     TQuillonApplication application(argc, argv);
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(QuillonVersion()));
     // The application object has taken its own options out of argv: what is
     // left is --files-only, then a record file to open at start.
     QStringList arguments;

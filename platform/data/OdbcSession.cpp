@@ -371,8 +371,18 @@ TOdbcServerInfo TOdbcSession::ServerInfo() const {
             return QString();
         return QString::fromUtf16(text, qMin<qsizetype>(length / 2, 255));
     };
-    return {info(SQL_SERVER_NAME), info(SQL_DBMS_NAME), info(SQL_DBMS_VER),
-            info(SQL_DATABASE_NAME)};
+    return {info(SQL_SERVER_NAME),   info(SQL_DBMS_NAME),   info(SQL_DBMS_VER),
+            info(SQL_DATABASE_NAME), info(SQL_DRIVER_NAME), info(SQL_DRIVER_VER)};
+}
+
+QString OdbcDriverManagerVersion() {
+    // The driver manager answers this one itself, on a handle not yet connected.
+    const TOdbcHandle connection(SQL_HANDLE_DBC, OdbcEnvironment());
+    char16_t text[64] = {};
+    SQLSMALLINT length = 0;
+    if (!Succeeded(SQLGetInfoW(connection.Get(), SQL_DM_VER, text, sizeof(text), &length)))
+        return {};
+    return QString::fromUtf16(text, qMin<qsizetype>(length / 2, 63));
 }
 
 void TOdbcSession::Cancel() {

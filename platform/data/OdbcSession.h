@@ -39,7 +39,13 @@ struct TOdbcServerInfo {
     QString DbmsName;
     QString DbmsVersion;
     QString Database;
+    QString DriverName;
+    QString DriverVersion;
 };
+
+// The version of the ODBC driver manager ("03.52.0017.0000"); empty when it
+// does not say.
+QString OdbcDriverManagerVersion();
 
 struct TOdbcExecution {
     TOdbcResultSet Result;

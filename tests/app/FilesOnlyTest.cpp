@@ -7,8 +7,10 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -61,6 +63,32 @@ TEST_F(FilesOnlyTest, SiteInformationShowsTheStepsAndCopiesThem) {
     EXPECT_TRUE(shown.startsWith("1. Settings file: ")) << shown.toStdString();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), shown);
     EXPECT_TRUE(W().miSiteInformation->isEnabled());
+}
+
+// Help > About names the version and what the program runs on.
+TEST_F(FilesOnlyTest, AboutNamesTheVersionsAndTheSettingsFile) {
+    QCoreApplication::setApplicationVersion(QStringLiteral("9.8+7.gabc"));
+    QString shown;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QMessageBox* box : W().findChildren<QMessageBox*>())
+            if (box->isVisible()) {
+                shown = box->text();
+                box->accept();
+                watch.stop();
+            }
+    });
+    watch.start();
+    QMetaObject::invokeMethod(W().miAbout, "trigger", Qt::QueuedConnection);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+    QCoreApplication::setApplicationVersion(QString());
+    EXPECT_TRUE(shown.startsWith("Quillon 9.8+7.gabc\n")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("\nQt 6.")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QRegularExpression("ODBC driver manager: unixODBC \\d+\\.\\d+")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains("ODBC driver: FreeTDS (not used: files only)"));
+    EXPECT_TRUE(shown.contains("\nSettings file: ")) << shown.toStdString();
 }
 
 } // namespace

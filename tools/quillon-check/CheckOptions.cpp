@@ -6,6 +6,7 @@ const char* const UsageText =
     R"(Usage: quillon-check [--json] [--only-mismatches] FILE...
        quillon-check [--json] [--only-mismatches] --fetch SEGMENT KEY [FETCH OPTION...]
        quillon-check --site
+       quillon-check --version
 
 Checks every record line of each FILE against the layout its segment type
 names, and reports the records whose length is not what the layout expects.
@@ -22,6 +23,7 @@ FILE "-" reads standard input.
                      a login to each server) with its outcome and its time;
                      exit status 0 when the site works, 2 when a step fails
   --help             show this text
+  --version          show the version
 
 --fetch checks the records of one report as the window's Execute fetches them
 from the records database, found through the site settings file as the window
