@@ -2,6 +2,7 @@
 """The site's database server, as far as Quillon's tests and demo need it.
 
     python3 site/quillon_site.py --fixture FILE [--port N] [--log FILE]
+                                 [--certificate PEM --key PEM [--force-encryption]]
 
 Prints "port N" once it listens on 127.0.0.1, then answers the commands it
 reads from standard input (see README.md); it stops at end of input.
@@ -11,6 +12,7 @@ from __future__ import annotations
 
 import argparse
 import os
+import ssl
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -19,6 +21,7 @@ from tdsserver.control import run_command  # noqa: E402
 from tdsserver.eventlog import EventLog  # noqa: E402
 from tdsserver.fixture import FixtureError, load_fixture  # noqa: E402
 from tdsserver.server import Server, open_listener  # noqa: E402
+from tdsserver.tls import TlsSettings  # noqa: E402
 
 FIXTURE_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
 
@@ -35,7 +38,20 @@ def main() -> int:
     parser.add_argument("--fixture", required=True, help="the fixture file (JSON) with the server's data")
     parser.add_argument("--port", type=int, default=0, help="the port on 127.0.0.1; 0 or none: a free one")
     parser.add_argument("--log", help="write every event as a JSON line to this file")
+    parser.add_argument("--certificate", help="the server's certificate (PEM): it offers encryption")
+    parser.add_argument("--key", help="the private key of the certificate (PEM)")
+    parser.add_argument("--force-encryption", action="store_true",
+                        help="encrypt every session whole, and refuse clients that cannot encrypt")
     arguments = parser.parse_args()
+    if bool(arguments.certificate) != bool(arguments.key) or (arguments.force_encryption and not arguments.key):
+        parser.error("--certificate and --key go together, and --force-encryption needs them")
+    tls = None
+    if arguments.certificate:
+        try:
+            tls = TlsSettings.load(arguments.certificate, arguments.key, arguments.force_encryption)
+        except (OSError, ssl.SSLError) as fault:
+            print(f"quillon_site: cannot load the certificate: {fault}", file=sys.stderr)
+            return 2
     try:
         listener = open_listener(arguments.port)
     except OSError as fault:
@@ -46,7 +62,7 @@ def main() -> int:
     except FixtureError as fault:
         print(f"quillon_site: {fault}", file=sys.stderr)
         return 2
-    server = Server(fixture, EventLog(arguments.log), listener)
+    server = Server(fixture, EventLog(arguments.log), listener, tls)
     print(f"port {server.port}", flush=True)
     for line in sys.stdin:
         if line.strip():

@@ -8,13 +8,26 @@ from dataclasses import dataclass
 from . import tokens
 from .codec import ByteReader
 from .packets import DEFAULT_PACKET_SIZE, MAX_PACKET_SIZE, MIN_PACKET_SIZE
+from .tls import ENCRYPT_NOT_SUPPORTED
 
-ENCRYPT_NOT_SUPPORTED = 2
+PRELOGIN_ENCRYPTION = 1
+PRELOGIN_TERMINATOR = 0xFF
 
 
-def prelogin_reply() -> bytes:
-    """Version, encryption "not supported" (so the login goes in the clear), instance, thread id, MARS off."""
-    options = [(0, tokens.SERVER_VERSION + b"\0\0"), (1, bytes([ENCRYPT_NOT_SUPPORTED])), (2, b"\0"),
+def prelogin_encryption(payload: bytes) -> int:
+    """The encryption option the client's pre-login offers; "not supported" when it names none."""
+    position = 0
+    while position + 5 <= len(payload) and payload[position] != PRELOGIN_TERMINATOR:
+        option, offset, length = struct.unpack_from(">BHH", payload, position)
+        if option == PRELOGIN_ENCRYPTION and length >= 1 and offset < len(payload):
+            return payload[offset]
+        position += 5
+    return ENCRYPT_NOT_SUPPORTED
+
+
+def prelogin_reply(encryption: int) -> bytes:
+    """Version, the encryption answer, instance, thread id, MARS off."""
+    options = [(0, tokens.SERVER_VERSION + b"\0\0"), (1, bytes([encryption])), (2, b"\0"),
                (3, b""), (4, b"\0")]
     offset = len(options) * 5 + 1
     head, body = bytearray(), bytearray()

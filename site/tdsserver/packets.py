@@ -2,12 +2,12 @@
 
 from __future__ import annotations
 
-import select
 import socket
 import struct
 from dataclasses import dataclass
 
 from .codec import ProtocolError
+from .tls import PlainChannel, readable
 
 HEADER_SIZE = 8
 STATUS_END_OF_MESSAGE = 0x01
@@ -33,16 +33,17 @@ class Message:
 
 
 class PacketStream:
-    """One client connection seen as a sequence of whole messages."""
+    """One client connection seen as a sequence of whole messages, in clear or through TLS."""
 
     def __init__(self, sock: socket.socket) -> None:
         self.sock = sock
+        self.channel = PlainChannel(sock)
         self.packet_size = DEFAULT_PACKET_SIZE
         self._buffer = bytearray()
 
     def _read_exact(self, count: int) -> bytes | None:
         while len(self._buffer) < count:
-            chunk = self.sock.recv(max(65536, count - len(self._buffer)))
+            chunk = self.channel.recv(max(65536, count - len(self._buffer)))
             if not chunk:
                 return None
             self._buffer += chunk
@@ -78,8 +79,7 @@ class PacketStream:
         """Waits until the client sends something or the time is up; whether something came."""
         if self._buffer:
             return True
-        readable, _, _ = select.select([self.sock], [], [], seconds)
-        return bool(readable)
+        return readable(self.sock, self.channel, seconds)
 
     def packets(self, packet_type: int, payload: bytes) -> list[bytes]:
         """The payload split into packets of the negotiated size."""
@@ -94,4 +94,4 @@ class PacketStream:
         return packets
 
     def send(self, packet_type: int, payload: bytes) -> None:
-        self.sock.sendall(b"".join(self.packets(packet_type, payload)))
+        self.channel.sendall(b"".join(self.packets(packet_type, payload)))

@@ -9,6 +9,7 @@ from dataclasses import dataclass
 from .eventlog import EventLog
 from .fixture import Fixture
 from .session import Session
+from .tls import TlsSettings
 
 
 def open_listener(port: int) -> socket.socket:
@@ -29,8 +30,10 @@ class Rule:
 
 
 class Server:
-    def __init__(self, fixture: Fixture, log: EventLog, listener: socket.socket) -> None:
+    def __init__(self, fixture: Fixture, log: EventLog, listener: socket.socket,
+                 tls: TlsSettings | None = None) -> None:
         self.fixture = fixture
+        self.tls = tls  # None: the server has no certificate and cannot encrypt
         self.database = fixture.database
         self.log = log
         self.port = listener.getsockname()[1]

@@ -7,7 +7,7 @@ import struct
 import traceback
 from dataclasses import dataclass
 
-from . import errors, login, tokens
+from . import errors, login, tls, tokens
 from .codec import ByteReader, ProtocolError
 from .database import Context, ProcedureArgument, Result
 from .errors import SqlServerError
@@ -22,6 +22,9 @@ SYSTEM_PROCEDURES = {10: "sp_executesql", 11: "sp_prepare", 12: "sp_execute", 13
                      15: "sp_unprepare"}
 DML = ("insert", "update", "delete")
 HANDLE_TYPE = SqlType("INT")
+# How much of a session TLS covers, by the encryption agreed in the pre-login, as the log says it.
+ENCRYPTION_LOGGED = {tls.ENCRYPT_NOT_SUPPORTED: "none", tls.ENCRYPT_OFF: "login", tls.ENCRYPT_ON: "session",
+                     tls.ENCRYPT_REQUIRED: "session"}
 
 
 class SessionEnded(Exception):
@@ -136,12 +139,16 @@ class Session:
         if self.server.hang_login:
             while True:
                 self._read()
+        encryption = tls.ENCRYPT_NOT_SUPPORTED
         if message.packet_type == PRELOGIN:
-            self.stream.send(TABULAR_RESULT, login.prelogin_reply())
+            encryption = self._prelogin(message.payload)
             message = self._read()
         if message.packet_type != LOGIN7:
             raise ProtocolError(f"expected a login, got packet type {message.packet_type}")
-        self._login(message.payload)
+        if encryption == tls.ENCRYPT_OFF:
+            # Only the login was to be encrypted: the session goes on in clear.
+            self.stream.channel = tls.PlainChannel(self.sock)
+        self._login(message.payload, ENCRYPTION_LOGGED[encryption])
         handlers = {SQL_BATCH: self._batch, RPC: self._rpc, ATTENTION: self._attention,
                     TRANSACTION_MANAGER: self._transaction}
         while True:
@@ -161,7 +168,33 @@ class Session:
 
     # ------------------------------------------------------------ login
 
-    def _login(self, payload: bytes) -> None:
+    def _prelogin(self, payload: bytes) -> int:
+        """Answers the pre-login and, when both sides encrypt, completes the TLS handshake;
+        the encryption agreed."""
+        encryption = tls.encryption_answer(login.prelogin_encryption(payload), self.server.tls)
+        if encryption is None:
+            self.server.log.write({"session": self.number, "event": "encryption-refused"})
+            raise SessionEnded()
+        self.stream.send(TABULAR_RESULT, login.prelogin_reply(encryption))
+        if encryption != tls.ENCRYPT_NOT_SUPPORTED:
+            try:
+                self.stream.channel = tls.handshake(self.sock, self._prelogin_payload,
+                                                    lambda data: self.stream.send(PRELOGIN, data),
+                                                    self.server.tls)
+            except OSError as fault:  # the client gave up, e.g. on a certificate it does not trust
+                self.server.log.write({"session": self.number, "event": "tls-failed", "message": str(fault)})
+                raise SessionEnded() from fault
+        return encryption
+
+    def _prelogin_payload(self) -> bytes | None:
+        message = self.stream.read_message()
+        if message is None:
+            return None
+        if message.packet_type != PRELOGIN:
+            raise ProtocolError(f"packet type {message.packet_type} during the TLS handshake")
+        return message.payload
+
+    def _login(self, payload: bytes, encryption: str) -> None:
         request = login.parse_login7(payload)
         fixture = self.server.fixture
         faults: list[SqlServerError] = []
@@ -174,7 +207,7 @@ class Session:
             faults += [errors.cannot_open_database(wanted), errors.login_failed(request.user_name)]
         self.server.log.write({"session": self.number, "event": "login", "user": request.user_name,
                                "database": wanted, "app": request.app_name, "host": request.host_name,
-                               "ok": not faults})
+                               "encryption": encryption, "ok": not faults})
         if faults:
             body = b"".join(tokens.error(f, line=0) for f in faults) + tokens.done(tokens.DONE_ERROR)
             self.stream.send(TABULAR_RESULT, body)
@@ -198,7 +231,7 @@ class Session:
             part = b"".join(packets[:max(1, len(packets) // 2)])
         else:
             part = packets[0][:max(HEADER_SIZE + 1, len(packets[0]) // 2)]
-        self.sock.sendall(part)
+        self.stream.channel.sendall(part)
         if rule.action == "reset":
             self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         else:
