@@ -26,6 +26,7 @@ struct TConnectionSettings {
     QString Password;
     int ConnectionTimeout = 15; // seconds, as the SQL Server providers have it
     bool Encrypt = false;
+    bool TrustServerCertificate = false; // an encrypted connection then takes any certificate
     QString ApplicationName;
     QString WorkstationID;
     QString Driver; // an ODBC driver named by the text itself; empty: by the provider

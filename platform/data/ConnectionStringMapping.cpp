@@ -2,6 +2,7 @@
 
 #include "platform/data/DatabaseError.h"
 #include "platform/data/RegisteredDrivers.h"
+#include "platform/data/ServerCertificateCheck.h"
 
 #include <QHash>
 #include <QStringList>
@@ -20,6 +21,7 @@ enum class TKey {
     IntegratedSecurity,
     ConnectTimeout,
     Encrypt,
+    TrustServerCertificate,
     ApplicationName,
     WorkstationID,
     Driver,
@@ -48,6 +50,8 @@ const QHash<QString, TKey>& KnownKeys() {
         {QStringLiteral("timeout"), TKey::ConnectTimeout},
         {QStringLiteral("use encryption for data"), TKey::Encrypt},
         {QStringLiteral("encrypt"), TKey::Encrypt},
+        {QStringLiteral("trust server certificate"), TKey::TrustServerCertificate},
+        {QStringLiteral("trustservercertificate"), TKey::TrustServerCertificate},
         {QStringLiteral("application name"), TKey::ApplicationName},
         {QStringLiteral("app"), TKey::ApplicationName},
         {QStringLiteral("workstation id"), TKey::WorkstationID},
@@ -164,12 +168,13 @@ void ApplyItem(const QString& AName, const QString& AValue, TConnectionSettings&
         ASettings.ConnectionTimeout = seconds;
         break;
     }
-    case TKey::Encrypt: {
+    case TKey::Encrypt:
+    case TKey::TrustServerCertificate: {
         const std::optional<bool> on = ParseSwitch(AValue);
         if (!on)
             Fail(QStringLiteral("%1 = '%2' in the connection string is neither True nor False")
                      .arg(AName, AValue));
-        ASettings.Encrypt = *on;
+        (*known == TKey::Encrypt ? ASettings.Encrypt : ASettings.TrustServerCertificate) = *on;
         break;
     }
     case TKey::ApplicationName:
@@ -283,8 +288,9 @@ QString OdbcValue(const QString& AName, const QString& AValue) {
 }
 
 // "Server=...;Port=..." for an OLE DB data source: host, host\instance or
-// host,port, with an optional "tcp:" in front.
-QString OdbcServer(const QString& ADataSource) {
+// host,port, with an optional "tcp:" in front; with ACheckCertificate, the
+// items that reach it checking its certificate.
+QString OdbcServer(const QString& ADataSource, bool ACheckCertificate) {
     QString source = ADataSource.trimmed();
     if (source.startsWith(QStringLiteral("tcp:"), Qt::CaseInsensitive))
         source = source.mid(4).trimmed();
@@ -308,10 +314,14 @@ QString OdbcServer(const QString& ADataSource) {
         if (!ok || port < 1 || port > 65535)
             Fail(QStringLiteral("The port in the data source '%1' is not a number from 1 to 65535")
                      .arg(ADataSource));
+        if (ACheckCertificate)
+            return CertificateCheckingServer(host, {}, port);
         // One arg() call: a "%" in the host must stay as written.
         return QStringLiteral("Server=%1;Port=%2")
             .arg(OdbcValue(DataSourceName, host), QString::number(port));
     }
+    if (ACheckCertificate)
+        return CertificateCheckingServer(host, tail.mid(1), 0);
     return QStringLiteral("Server=") + OdbcValue(DataSourceName, host + tail);
 }
 
@@ -409,6 +419,8 @@ QString ComposeOleDbConnectString(const TConnectionSettings& ASettings) {
         add(QStringLiteral("Connect Timeout"), QString::number(ASettings.ConnectionTimeout));
     if (ASettings.Encrypt)
         add(QStringLiteral("Use Encryption for Data"), QStringLiteral("True"));
+    if (ASettings.TrustServerCertificate)
+        add(QStringLiteral("Trust Server Certificate"), QStringLiteral("True"));
     add(QStringLiteral("Application Name"), ASettings.ApplicationName);
     add(QStringLiteral("Workstation ID"), ASettings.WorkstationID);
     // In braces, the form the reader takes off: it trims the value and would
@@ -429,7 +441,7 @@ QString OdbcConnectString(const TConnectionSettings& ASettings) {
     RefuseNul(ASettings);
     QStringList items;
     items.append(QStringLiteral("DRIVER={%1}").arg(RegisteredDriver(ASettings.Driver)));
-    items.append(OdbcServer(ASettings.Server));
+    items.append(OdbcServer(ASettings.Server, ChecksServerCertificate(ASettings)));
     const auto add = [&](const QString& AOdbcKey, const QString& AName, const QString& AValue) {
         if (!AValue.isEmpty())
             items.append(AOdbcKey + u'=' + OdbcValue(AName, AValue));

@@ -6,6 +6,7 @@
 #include "platform/data/MSDataSet.h"
 #include "platform/data/MSParams.h"
 #include "platform/data/MSQuery.h"
+#include "platform/data/ServerCertificateCheck.h"
 #include "platform/data/SqlScanner.h"
 
 #include <algorithm>
@@ -226,6 +227,10 @@ void TMSConnection::DoConnect() {
     try {
         FSession.Connect(connectString, FSettings.Server, FSettings.ConnectionTimeout);
     } catch (const EDatabaseError& error) {
+        if (const QString refused =
+                ChecksServerCertificate(FSettings) ? CertificateRefusal(FSettings) : QString();
+            !refused.isEmpty())
+            throw EDatabaseError(refused + u'\n' + error.Message());
         if (FSettings.Authentication != TMSAuthentication::auWindows)
             throw;
         throw EDatabaseError(error.Message() +

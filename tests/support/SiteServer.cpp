@@ -14,7 +14,7 @@ constexpr int ReplyTimeoutMs = 30000;
 }
 } // namespace
 
-TSiteServer::TSiteServer(QString AFixtureFile) {
+TSiteServer::TSiteServer(QString AFixtureFile, const QStringList& AOptions) {
     if (!FDir.isValid())
         Fail(QStringLiteral("site server: no temporary folder for its log"));
     FLogFile = FDir.filePath(QStringLiteral("site-events.jsonl"));
@@ -23,8 +23,9 @@ TSiteServer::TSiteServer(QString AFixtureFile) {
     // stops by itself when its standard input closes.
     FProcess.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     FProcess.start(QStringLiteral(QUILLON_PYTHON),
-                   {QStringLiteral(QUILLON_SITE_SCRIPT), QStringLiteral("--fixture"), AFixtureFile,
-                    QStringLiteral("--log"), FLogFile});
+                   QStringList{QStringLiteral(QUILLON_SITE_SCRIPT), QStringLiteral("--fixture"),
+                               AFixtureFile, QStringLiteral("--log"), FLogFile} +
+                       AOptions);
     if (!FProcess.waitForStarted(ReplyTimeoutMs))
         Fail(QStringLiteral("site server: cannot start %1: %2")
                  .arg(QUILLON_PYTHON, FProcess.errorString()));

@@ -3,20 +3,23 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <vector>
 
 // Runs the site's database server (site/quillon_site.py) for one test: it
 // listens on a free loopback port, answers the commands of its standard input
 // and dies with the process that started it. The fixture file may be given
-// relative to site/fixtures/. Failing to start throws std::runtime_error.
+// relative to site/fixtures/; AOptions are further command-line options of
+// the server (its certificate, say). Failing to start throws
+// std::runtime_error.
 class TSiteServer {
 public:
     // The login that the general fixture accepts.
     static inline const QString UserName = QStringLiteral("quillon");
     static inline const QString Password = QStringLiteral("Quillon-Site-1");
 
-    explicit TSiteServer(QString AFixtureFile);
+    explicit TSiteServer(QString AFixtureFile, const QStringList& AOptions = {});
     ~TSiteServer();
     TSiteServer(const TSiteServer&) = delete;
     TSiteServer& operator=(const TSiteServer&) = delete;
