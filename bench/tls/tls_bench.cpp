@@ -1,0 +1,150 @@
+// The fetch of an Offense report of 10,000 record lines, as Execute makes it
+// (the key lookup, then the segment function's text read whole), through the
+// data-access layer on an open connection: encrypted whole (the server's
+// certificate checked) against unencrypted, side by side on one stand-in.
+// Also the connect of each kind. Each figure is the median of its runs; the
+// two sides alternate run by run.
+
+#include "AgencyRecords.h"
+#include "SiteServer.h"
+#include "TestCertificates.h"
+#include "platform/data/MSConnection.h"
+#include "platform/data/MSQuery.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int ReportLines = 10000;
+const int Runs = qEnvironmentVariableIntValue("QUILLON_BENCH_RUNS") > 0
+                     ? qEnvironmentVariableIntValue("QUILLON_BENCH_RUNS")
+                     : 15;
+const QString OffenseNo = QStringLiteral("2026-000500");
+const QString UniqueKey = QStringLiteral("OF20260000000000000500");
+
+double Median(std::vector<double> AValues) {
+    std::sort(AValues.begin(), AValues.end());
+    return AValues[AValues.size() / 2];
+}
+
+// Median milliseconds of each side over Runs alternating runs.
+std::pair<double, double> Compare(const std::function<void()>& APlain,
+                                  const std::function<void()>& AEncrypted) {
+    std::vector<double> plain;
+    std::vector<double> encrypted;
+    for (int i = 0; i < Runs; ++i)
+        for (auto [side, times] :
+             {std::pair{&APlain, &plain}, std::pair{&AEncrypted, &encrypted}}) {
+            const auto start = Clock::now();
+            (*side)();
+            times->push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    return {Median(plain), Median(encrypted)};
+}
+
+// A site whose Offense report of OffenseNo has ReportLines record lines.
+QString WriteFixture(const QTemporaryDir& ADir) {
+    std::mt19937 random(7);
+    const TReportFacts facts{OffenseNo, QStringLiteral("AR-26-0500"), QStringLiteral("GA0600000"),
+                             QDate(2026, 3, 9)};
+    QJsonArray lines;
+    for (int i = 0; i < ReportLines; ++i)
+        lines.append(MakeAgencyRecord('2', facts, i % 3 == 2, random));
+    const QJsonObject fixture{
+        {"include", QJsonArray{QStringLiteral(QUILLON_SITE_FIXTURES "/rms-objects.json")}},
+        {"default_database", "RMS"},
+        {"tables", QJsonArray{QJsonObject{{"create", "CREATE TABLE Offense.dbo.Offense (OffenseNo "
+                                                     "VARCHAR(15) NOT NULL PRIMARY KEY, UniqueKey "
+                                                     "VARCHAR(22) NOT NULL)"},
+                                          {"rows", QJsonArray{QJsonArray{OffenseNo, UniqueKey}}}}}},
+        {"records",
+         QJsonArray{QJsonObject{
+             {"routine", "fnbx_MTIBRS_GetSegments_Offense"}, {"key", UniqueKey}, {"text", lines}}}},
+    };
+    const QString path = ADir.filePath(QStringLiteral("tls-bench-site.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(fixture).toJson()) < 0)
+        throw std::runtime_error("cannot write the fixture");
+    return path;
+}
+
+// The report's text, fetched as Execute fetches it.
+qsizetype FetchReport(TMSConnection& AConnection) {
+    TMSQuery key(nullptr);
+    key.SetConnection(&AConnection);
+    key.SetSQL(QStringLiteral("SELECT UniqueKey FROM Offense.dbo.Offense WHERE OffenseNo = :No"));
+    key.ParamByName(u"No").SetAsString(OffenseNo);
+    key.Open();
+    TMSQuery text(nullptr);
+    text.SetConnection(&AConnection);
+    text.SetSQL(QStringLiteral("SELECT Message = [RMS].[dbo].[fnbx_MTIBRS_GetSegments_Offense] "
+                               "(:Key, '-DummyRptNo-', 'BX123456789', '03', '2026', '0')"));
+    text.ParamByName(u"Key").SetAsString(key.FieldByName(u"UniqueKey").AsString());
+    text.Open();
+    const qsizetype length = text.FieldByName(u"Message").AsString().size();
+    if (length < ReportLines)
+        throw std::runtime_error("the report came back short");
+    return length;
+}
+
+void Connect(TMSConnection& AConnection, const QString& AConnectString) {
+    AConnection.SetConnectString(AConnectString);
+    AConnection.Connect();
+}
+
+} // namespace
+
+int main() {
+    std::setlocale(LC_ALL, "");
+    try {
+        const TTestCertificates certificates;
+        qputenv("SSL_CERT_FILE", certificates.AuthorityFile().toLocal8Bit());
+        QTemporaryDir dir;
+        TSiteServer site(WriteFixture(dir), certificates.SignedServer());
+        const QString plainString = site.ConnectString();
+        const QString encryptedString =
+            plainString + QStringLiteral(";Use Encryption for Data=True");
+
+        TMSConnection plain(nullptr);
+        TMSConnection encrypted(nullptr);
+        Connect(plain, plainString);
+        Connect(encrypted, encryptedString);
+        const qsizetype characters = FetchReport(plain);
+        FetchReport(encrypted);
+        const auto [plainFetch, encryptedFetch] =
+            Compare([&] { FetchReport(plain); }, [&] { FetchReport(encrypted); });
+        std::printf("fetch of a %d-line report (%lld characters), median of %d:\n", ReportLines,
+                    static_cast<long long>(characters), Runs);
+        std::printf("  unencrypted %.1f ms, encrypted %.1f ms: ratio %.2f\n", plainFetch,
+                    encryptedFetch, encryptedFetch / plainFetch);
+
+        const auto reconnect = [](TMSConnection& AConnection) {
+            AConnection.Disconnect();
+            AConnection.Connect();
+        };
+        const auto [plainConnect, encryptedConnect] =
+            Compare([&] { reconnect(plain); }, [&] { reconnect(encrypted); });
+        std::printf("connect, median of %d:\n  login encrypted only %.1f ms, whole session "
+                    "encrypted and certificate checked %.1f ms\n",
+                    Runs, plainConnect, encryptedConnect);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tls_bench: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
