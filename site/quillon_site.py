@@ -2,7 +2,7 @@
 """The site's database server, as far as Quillon's tests and demo need it.
 
     python3 site/quillon_site.py --fixture FILE [--port N] [--log FILE]
-                                 [--certificate PEM --key PEM [--force-encryption]]
+                                 [--certificate PEM --key PEM [--force-encryption]] [--keytab FILE]
 
 Prints "port N" once it listens on 127.0.0.1, then answers the commands it
 reads from standard input (see README.md); it stops at end of input.
@@ -42,6 +42,8 @@ def main() -> int:
     parser.add_argument("--key", help="the private key of the certificate (PEM)")
     parser.add_argument("--force-encryption", action="store_true",
                         help="encrypt every session whole, and refuse clients that cannot encrypt")
+    parser.add_argument("--keytab", help="the service keys (a Kerberos keytab) that integrated logins are "
+                                         "accepted with; it may be written after the start")
     arguments = parser.parse_args()
     if bool(arguments.certificate) != bool(arguments.key) or (arguments.force_encryption and not arguments.key):
         parser.error("--certificate and --key go together, and --force-encryption needs them")
@@ -62,7 +64,7 @@ def main() -> int:
     except FixtureError as fault:
         print(f"quillon_site: {fault}", file=sys.stderr)
         return 2
-    server = Server(fixture, EventLog(arguments.log), listener, tls)
+    server = Server(fixture, EventLog(arguments.log), listener, tls, arguments.keytab)
     print(f"port {server.port}", flush=True)
     for line in sys.stdin:
         if line.strip():

@@ -85,6 +85,11 @@ def login_failed(user: str) -> SqlServerError:
     return SqlServerError(18456, f"Login failed for user '{user}'.", 14)
 
 
+def untrusted_domain() -> SqlServerError:
+    return SqlServerError(18452, "Login failed. The login is from an untrusted domain and cannot be used with "
+                                 "Windows authentication.", 14)
+
+
 def cannot_open_database(name: str) -> SqlServerError:
     return SqlServerError(4060, f"Cannot open database \"{name}\" requested by the login. The login failed.", 11)
 

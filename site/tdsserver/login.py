@@ -13,6 +13,12 @@ from .tls import ENCRYPT_NOT_SUPPORTED
 PRELOGIN_ENCRYPTION = 1
 PRELOGIN_TERMINATOR = 0xFF
 
+# Where the LOGIN7 keeps the integrated-security flag and the client's token.
+OPTION_FLAGS_2 = 25
+INTEGRATED_SECURITY = 0x80
+SSPI_POSITION = 78
+SSPI_LONG_POSITION = 90
+
 
 def prelogin_encryption(payload: bytes) -> int:
     """The encryption option the client's pre-login offers; "not supported" when it names none."""
@@ -48,6 +54,8 @@ class LoginRequest:
     server_name: str
     language: str
     database: str
+    integrated: bool      # Windows authentication: the client's Kerberos token is in sspi
+    sspi: bytes
 
 
 def _decode_password(raw: bytes) -> str:
@@ -61,6 +69,10 @@ def parse_login7(payload: bytes) -> LoginRequest:
     tds_version = struct.unpack(">I", reader.take(4))[0]
     packet_size = reader.u32()
     reader.take(36 - reader.pos)  # client version, pid, connection id, flags, time zone, LCID
+    integrated = bool(payload[OPTION_FLAGS_2] & INTEGRATED_SECURITY)
+    sspi_offset, sspi_length = struct.unpack_from("<HH", payload, SSPI_POSITION)
+    if sspi_length == 0xFFFF:  # a longer token gives its length apart
+        sspi_length = struct.unpack_from("<I", payload, SSPI_LONG_POSITION)[0]
 
     def text_at(position: int, secret: bool = False) -> str:
         offset, length = struct.unpack_from("<HH", payload, position)
@@ -71,11 +83,13 @@ def parse_login7(payload: bytes) -> LoginRequest:
         tds_version=tds_version,
         packet_size=min(max(packet_size, MIN_PACKET_SIZE), MAX_PACKET_SIZE) if packet_size else DEFAULT_PACKET_SIZE,
         host_name=text_at(36), user_name=text_at(40), password=text_at(44, secret=True), app_name=text_at(48),
-        server_name=text_at(52), language=text_at(64), database=text_at(68))
+        server_name=text_at(52), language=text_at(64), database=text_at(68), integrated=integrated,
+        sspi=payload[sspi_offset:sspi_offset + sspi_length] if integrated else b"")
 
 
-def login_reply(database: str, packet_size: int) -> bytes:
-    return b"".join([
+def login_reply(database: str, packet_size: int, sspi_token: bytes = b"") -> bytes:
+    """The answer to a login that worked; an integrated login's server token comes first."""
+    return (tokens.sspi(sspi_token) if sspi_token else b"") + b"".join([
         tokens.envchange_text(tokens.ENV_DATABASE, database, "master"),
         tokens.info(5701, f"Changed database context to '{database}'.", 2),
         tokens.envchange_collation(),

@@ -31,8 +31,9 @@ class Rule:
 
 class Server:
     def __init__(self, fixture: Fixture, log: EventLog, listener: socket.socket,
-                 tls: TlsSettings | None = None) -> None:
+                 tls: TlsSettings | None = None, keytab: str | None = None) -> None:
         self.fixture = fixture
+        self.keytab = keytab  # the service keys that integrated logins are accepted with
         self.tls = tls  # None: the server has no certificate and cannot encrypt
         self.database = fixture.database
         self.log = log

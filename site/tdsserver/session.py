@@ -7,7 +7,7 @@ import struct
 import traceback
 from dataclasses import dataclass
 
-from . import errors, login, tls, tokens
+from . import errors, integrated, login, tls, tokens
 from .codec import ByteReader, ProtocolError
 from .database import Context, ProcedureArgument, Result
 from .errors import SqlServerError
@@ -194,20 +194,34 @@ class Session:
             raise ProtocolError(f"packet type {message.packet_type} during the TLS handshake")
         return message.payload
 
+    def _authenticate(self, request: login.LoginRequest) -> tuple[str, bytes, list[SqlServerError], str]:
+        """Who logs in, the server's token for an integrated login, the faults, and why an
+        integrated login was refused (for the log)."""
+        if request.integrated:
+            try:
+                accepted = integrated.accept(request.sspi, self.server.keytab)
+            except integrated.IntegratedLoginRefused as refusal:
+                return "", b"", [errors.untrusted_domain()], str(refusal)
+            return accepted.principal, accepted.reply_token, [], ""
+        logins = self.server.fixture.logins
+        if logins and not any(entry.user.lower() == request.user_name.lower()
+                              and entry.password == request.password for entry in logins):
+            return request.user_name, b"", [errors.login_failed(request.user_name)], ""
+        return request.user_name, b"", [], ""
+
     def _login(self, payload: bytes, encryption: str) -> None:
         request = login.parse_login7(payload)
-        fixture = self.server.fixture
-        faults: list[SqlServerError] = []
-        if fixture.logins and not any(entry.user.lower() == request.user_name.lower()
-                                      and entry.password == request.password for entry in fixture.logins):
-            faults.append(errors.login_failed(request.user_name))
-        wanted = request.database or fixture.default_database
+        user, sspi_token, faults, refusal = self._authenticate(request)
+        wanted = request.database or self.server.fixture.default_database
         database = self.database.database_name(wanted)
         if not faults and database is None:
-            faults += [errors.cannot_open_database(wanted), errors.login_failed(request.user_name)]
-        self.server.log.write({"session": self.number, "event": "login", "user": request.user_name,
-                               "database": wanted, "app": request.app_name, "host": request.host_name,
-                               "encryption": encryption, "ok": not faults})
+            faults += [errors.cannot_open_database(wanted), errors.login_failed(user)]
+        event = {"session": self.number, "event": "login", "user": user, "database": wanted,
+                 "app": request.app_name, "host": request.host_name, "encryption": encryption,
+                 "integrated": request.integrated, "password_sent": bool(request.password), "ok": not faults}
+        if refusal:
+            event["refusal"] = refusal
+        self.server.log.write(event)
         if faults:
             body = b"".join(tokens.error(f, line=0) for f in faults) + tokens.done(tokens.DONE_ERROR)
             self.stream.send(TABULAR_RESULT, body)
@@ -215,7 +229,7 @@ class Session:
         self.context.database = database
         self.logged_in = True
         self.server.session_changed()
-        self.stream.send(TABULAR_RESULT, login.login_reply(database, request.packet_size))
+        self.stream.send(TABULAR_RESULT, login.login_reply(database, request.packet_size, sspi_token))
         self.stream.packet_size = request.packet_size
 
     # ------------------------------------------------------------ replies

@@ -15,7 +15,7 @@ TDS_VERSION_74 = 0x74000004
 SERVER_VERSION = bytes([16, 0, 0x10, 0x2C])  # 16.0.4140
 
 COLMETADATA, ROW, RETURNSTATUS, RETURNVALUE = 0x81, 0xD1, 0x79, 0xAC
-ERROR, INFO, LOGINACK, ENVCHANGE = 0xAA, 0xAB, 0xAD, 0xE3
+ERROR, INFO, LOGINACK, ENVCHANGE, SSPI = 0xAA, 0xAB, 0xAD, 0xE3, 0xED
 DONE, DONEPROC, DONEINPROC = 0xFD, 0xFE, 0xFF
 
 DONE_MORE, DONE_ERROR, DONE_INXACT, DONE_COUNT, DONE_ATTN = 0x01, 0x02, 0x04, 0x10, 0x20
@@ -82,6 +82,11 @@ def loginack() -> bytes:
     # so the length must be exact.
     body = bytes([1]) + struct.pack(">I", TDS_VERSION_74) + b_varchar(PROGRAM_NAME) + SERVER_VERSION
     return struct.pack("<BH", LOGINACK, len(body)) + body
+
+
+def sspi(token: bytes) -> bytes:
+    """The server's part of an integrated login, which the client checks."""
+    return struct.pack("<BH", SSPI, len(token)) + token
 
 
 def returnstatus(value: int) -> bytes:
