@@ -3,6 +3,7 @@
 #include "platform/data/ConnectionStringMapping.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/EnumProperty.h"
+#include "platform/data/KerberosDiagnosis.h"
 #include "platform/data/MSDataSet.h"
 #include "platform/data/MSParams.h"
 #include "platform/data/MSQuery.h"
@@ -233,10 +234,10 @@ void TMSConnection::DoConnect() {
             throw EDatabaseError(refused + u'\n' + error.Message());
         if (FSettings.Authentication != TMSAuthentication::auWindows)
             throw;
-        throw EDatabaseError(error.Message() +
-                             QStringLiteral("\nWindows authentication signs in with Kerberos here: "
-                                            "it needs a Kerberos ticket for the user (kinit) and "
-                                            "a Kerberos configuration that knows the server."));
+        const QString cause = KerberosFailure(FSettings.Server, error.Message());
+        if (cause.isEmpty())
+            throw;
+        throw EDatabaseError(cause + u'\n' + error.Message());
     }
     const int lockTimeout = FOptions->DefaultLockTimeout();
     if (lockTimeout > 0) {

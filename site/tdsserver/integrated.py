@@ -30,12 +30,13 @@ def accept(token: bytes, keytab: str | None) -> Acceptance:
         raise IntegratedLoginRefused("integrated logins need the python3-gssapi module")
     if not keytab:
         raise IntegratedLoginRefused("the server was started without a keytab")
+    # A failed step may raise only when the context is next looked at.
     try:
         credentials = gssapi.Credentials(usage="accept", store={"keytab": keytab})
         context = gssapi.SecurityContext(creds=credentials, usage="accept")
         reply = context.step(token)
+        if not context.complete:
+            raise IntegratedLoginRefused("the client's token did not complete the authentication")
+        return Acceptance(str(context.initiator_name), reply or b"")
     except gssapi.exceptions.GSSError as fault:
         raise IntegratedLoginRefused(str(fault)) from fault
-    if not context.complete:
-        raise IntegratedLoginRefused("the client's token did not complete the authentication")
-    return Acceptance(str(context.initiator_name), reply or b"")

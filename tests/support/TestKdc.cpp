@@ -1,0 +1,210 @@
+#include "TestKdc.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <csignal>
+#include <stdexcept>
+
+#include <netinet/in.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int CommandTimeoutMs = 30000;
+constexpr int KdcStartTimeoutMs = 10000;
+const QString MasterPassword = QStringLiteral("Quillon-Test-Master-1");
+
+[[noreturn]] void Fail(const QString& AMessage) {
+    throw std::runtime_error(("test KDC: " + AMessage).toStdString());
+}
+
+// Whether APort is free on the loopback address for ASocketType.
+bool PortIsFree(int APort, int ASocketType) {
+    const int probe = socket(AF_INET, ASocketType, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(APort));
+    const bool free = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    close(probe);
+    return free;
+}
+
+// Whether something accepts TCP connections on the loopback port APort.
+bool Listens(int APort) {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(APort));
+    const bool listens =
+        ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    close(probe);
+    return listens;
+}
+
+// A loopback port free for TCP and UDP alike: the KDC listens on both.
+int FreePort() {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const int probe = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+        close(probe);
+        const int port = ntohs(address.sin_port);
+        if (PortIsFree(port, SOCK_DGRAM))
+            return port;
+    }
+    Fail(QStringLiteral("no free port"));
+}
+
+} // namespace
+
+QString TTestKdc::ServicePrincipal(int APort) {
+    return QStringLiteral("MSSQLSvc/127.0.0.1:%1@%2").arg(APort).arg(Realm);
+}
+
+TTestKdc::TTestKdc() {
+    QElapsedTimer timer;
+    timer.start();
+    if (!FDir.isValid())
+        Fail(QStringLiteral("no scratch folder"));
+    FPort = FreePort();
+    // TCP only: one socket to wait for, and no datagram size to mind.
+    WriteFile(QStringLiteral("krb5.conf"), QStringLiteral("[libdefaults]\n"
+                                                          "\tdefault_realm = %1\n"
+                                                          "\tdns_lookup_kdc = false\n"
+                                                          "\tdns_lookup_realm = false\n"
+                                                          "\trdns = false\n"
+                                                          "\tudp_preference_limit = 1\n"
+                                                          "[realms]\n"
+                                                          "\t%1 = {\n\t\tkdc = 127.0.0.1:%2\n\t}\n")
+                                               .arg(Realm)
+                                               .arg(FPort));
+    WriteFile(QStringLiteral("kdc.conf"), QStringLiteral("[kdcdefaults]\n"
+                                                         "\tkdc_ports = %2\n"
+                                                         "\tkdc_tcp_ports = %2\n"
+                                                         "[realms]\n"
+                                                         "\t%1 = {\n"
+                                                         "\t\tdatabase_name = %3\n"
+                                                         "\t\tkey_stash_file = %4\n"
+                                                         "\t\tacl_file = %5\n"
+                                                         "\t\tmax_life = 10h\n"
+                                                         "\t}\n"
+                                                         "[logging]\n"
+                                                         "\tkdc = FILE:%6\n")
+                                              .arg(Realm)
+                                              .arg(FPort)
+                                              .arg(FDir.filePath(QStringLiteral("principal")),
+                                                   FDir.filePath(QStringLiteral("stash")),
+                                                   FDir.filePath(QStringLiteral("kadm5.acl")),
+                                                   FDir.filePath(QStringLiteral("kdc.log"))));
+    WriteFile(QStringLiteral("kadm5.acl"), QString());
+    qputenv("KRB5_CONFIG", QFile::encodeName(FDir.filePath(QStringLiteral("krb5.conf"))));
+    qputenv("KRB5CCNAME", "FILE:" + QFile::encodeName(FDir.filePath(QStringLiteral("tickets"))));
+
+    Run(QStringLiteral("kdb5_util"),
+        {QStringLiteral("create"), QStringLiteral("-s"), QStringLiteral("-r"), Realm,
+         QStringLiteral("-P"), MasterPassword});
+    Run(QStringLiteral("kadmin.local"),
+        {QStringLiteral("-r"), Realm, QStringLiteral("-q"),
+         QStringLiteral("addprinc -pw %1 %2").arg(Password, UserPrincipal())});
+    Start();
+    FStartMilliseconds = timer.elapsed();
+}
+
+TTestKdc::~TTestKdc() {
+    Stop();
+    qunsetenv("KRB5_CONFIG");
+    qunsetenv("KRB5CCNAME");
+}
+
+void TTestKdc::WriteFile(const QString& AName, const QString& AText) const {
+    QFile file(FDir.filePath(AName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(AText.toUtf8()) < 0)
+        Fail(QStringLiteral("cannot write %1").arg(file.fileName()));
+}
+
+QString TTestKdc::Run(const QString& AProgram, const QStringList& AArguments,
+                      const QByteArray& AInput) const {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KRB5_KDC_PROFILE"),
+                       FDir.filePath(QStringLiteral("kdc.conf")));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(AProgram, AArguments);
+    process.write(AInput);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(CommandTimeoutMs) ||
+        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        Fail(QStringLiteral("%1 %2 failed: %3\n%4")
+                 .arg(AProgram, AArguments.join(u' '), process.errorString(),
+                      QString::fromLocal8Bit(process.readAll())));
+    return QString::fromLocal8Bit(process.readAll());
+}
+
+void TTestKdc::AddService(int APort, bool AExportKeys) {
+    const QString principal = ServicePrincipal(APort);
+    Run(QStringLiteral("kadmin.local"), {QStringLiteral("-r"), Realm, QStringLiteral("-q"),
+                                         QStringLiteral("addprinc -randkey ") + principal});
+    if (AExportKeys)
+        Run(QStringLiteral("kadmin.local"),
+            {QStringLiteral("-r"), Realm, QStringLiteral("-q"),
+             QStringLiteral("ktadd -k %1 %2").arg(Keytab(), principal)});
+}
+
+void TTestKdc::Kinit(const QString& ALifetime) {
+    Kdestroy();
+    QStringList arguments;
+    if (!ALifetime.isEmpty())
+        arguments << QStringLiteral("-l") << ALifetime;
+    Run(QStringLiteral("kinit"), arguments << UserPrincipal(), Password.toUtf8() + '\n');
+}
+
+void TTestKdc::Kdestroy() {
+    QFile::remove(FDir.filePath(QStringLiteral("tickets")));
+}
+
+void TTestKdc::Start() {
+    if (FKdc.state() != QProcess::NotRunning)
+        return;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KRB5_KDC_PROFILE"),
+                       FDir.filePath(QStringLiteral("kdc.conf")));
+    FKdc.setProcessEnvironment(environment);
+    FKdc.setStandardOutputFile(QProcess::nullDevice());
+    FKdc.setStandardErrorFile(FDir.filePath(QStringLiteral("krb5kdc.out")));
+    // The KDC never outlives the test program.
+    FKdc.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    FKdc.start(QStringLiteral("krb5kdc"), {QStringLiteral("-n"), QStringLiteral("-r"), Realm});
+    if (!FKdc.waitForStarted(KdcStartTimeoutMs))
+        Fail(QStringLiteral("cannot start krb5kdc: ") + FKdc.errorString());
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < KdcStartTimeoutMs) {
+        if (Listens(FPort))
+            return;
+        if (FKdc.state() == QProcess::NotRunning)
+            break;
+        QThread::msleep(10);
+    }
+    Fail(QStringLiteral("krb5kdc does not listen on port %1").arg(FPort));
+}
+
+void TTestKdc::Stop() {
+    if (FKdc.state() == QProcess::NotRunning)
+        return;
+    FKdc.terminate();
+    if (!FKdc.waitForFinished(5000)) {
+        FKdc.kill();
+        FKdc.waitForFinished(5000);
+    }
+}
