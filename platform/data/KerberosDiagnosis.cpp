@@ -128,17 +128,21 @@ TKerberosStatus KerberosStatus(const QString& ADataSource) {
         SetFault(status, major, minor);
         return status;
     }
+    // The lifetime first, alone: asked for the name of an expired ticket as
+    // well, GSSAPI loses the name it made.
     OM_uint32 lifetime = 0;
-    major = gss_inquire_cred(&minor, gss.Credentials, &gss.Client, &lifetime, nullptr, nullptr);
+    major = gss_inquire_cred(&minor, gss.Credentials, nullptr, &lifetime, nullptr, nullptr);
     if (GSS_ERROR(major)) {
         SetFault(status, major, minor);
         return status;
     }
-    status.ClientPrincipal = NameText(gss.Client);
     if (lifetime == 0) {
         status.Fault = TKerberosFault::TicketExpired;
         return status;
     }
+    if (!GSS_ERROR(
+            gss_inquire_cred(&minor, gss.Credentials, &gss.Client, nullptr, nullptr, nullptr)))
+        status.ClientPrincipal = NameText(gss.Client);
     if (status.ServicePrincipal.isEmpty())
         return status;
     const QByteArray service = status.ServicePrincipal.toUtf8();
