@@ -16,6 +16,7 @@ namespace {
 
 constexpr int CommandTimeoutMs = 30000;
 constexpr int KdcStartTimeoutMs = 10000;
+constexpr int ClockSkewSeconds = 1;
 const QString MasterPassword = QStringLiteral("Quillon-Test-Master-1");
 
 [[noreturn]] void Fail(const QString& AMessage) {
@@ -77,13 +78,16 @@ TTestKdc::TTestKdc() {
     if (!FDir.isValid())
         Fail(QStringLiteral("no scratch folder"));
     FPort = FreePort();
-    // TCP only: one socket to wait for, and no datagram size to mind.
+    // TCP only: one socket to wait for, and no datagram size to mind. A
+    // clock skew of a second, not minutes: an expired ticket is then refused
+    // a second after it expired.
     WriteFile(QStringLiteral("krb5.conf"), QStringLiteral("[libdefaults]\n"
                                                           "\tdefault_realm = %1\n"
                                                           "\tdns_lookup_kdc = false\n"
                                                           "\tdns_lookup_realm = false\n"
                                                           "\trdns = false\n"
                                                           "\tudp_preference_limit = 1\n"
+                                                          "\tclockskew = %3\n"
                                                           "[realms]\n"
                                                           "\t%1 = {\n\t\tkdc = 127.0.0.1:%2\n\t}\n")
                                                .arg(Realm)
@@ -167,6 +171,19 @@ void TTestKdc::Kinit(const QString& ALifetime) {
     if (!ALifetime.isEmpty())
         arguments << QStringLiteral("-l") << ALifetime;
     Run(QStringLiteral("kinit"), arguments << UserPrincipal(), Password.toUtf8() + '\n');
+}
+
+void TTestKdc::KinitExpired() {
+    Kinit(QStringLiteral("1s"));
+    QElapsedTimer waited;
+    waited.start();
+    // klist -s fails once the cache holds no valid ticket.
+    while (QProcess::execute(QStringLiteral("klist"), {QStringLiteral("-s")}) == 0) {
+        if (waited.elapsed() > KdcStartTimeoutMs)
+            Fail(QStringLiteral("a ticket of one second did not expire"));
+        QThread::msleep(100);
+    }
+    QThread::msleep(ClockSkewSeconds * 1000 + 100);
 }
 
 void TTestKdc::Kdestroy() {

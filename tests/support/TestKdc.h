@@ -36,6 +36,9 @@ public:
     // A fresh ticket for the user in the private cache, for ALifetime ("10h",
     // "3s"; the realm's longest when empty). The cache holds nothing else.
     void Kinit(const QString& ALifetime = {});
+    // A ticket for the user that has expired: one of a second's lifetime,
+    // waited out, and the realm's clock skew after it.
+    void KinitExpired();
     // Empties the private ticket cache.
     void Kdestroy();
 

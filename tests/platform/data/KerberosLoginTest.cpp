@@ -3,7 +3,6 @@
 #include "TestKdc.h"
 #include "platform/data/MSQuery.h"
 
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -125,11 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         TFailure{"no ticket", [](TTestKdc& AKdc) { AKdc.Kdestroy(); },
                  "No Kerberos ticket: Windows authentication needs one. Sign in to the domain or "
                  "run kinit, then try again."},
-        TFailure{"an expired ticket",
-                 [](TTestKdc& AKdc) {
-                     AKdc.Kinit(QStringLiteral("1s"));
-                     QThread::msleep(1500);
-                 },
+        TFailure{"an expired ticket", [](TTestKdc& AKdc) { AKdc.KinitExpired(); },
                  "The Kerberos ticket has expired. Sign in to the domain again or run kinit"},
         TFailure{"the KDC stopped", [](TTestKdc& AKdc) { AKdc.Stop(); },
                  "No Kerberos server (KDC) of the realm QUILLON.TEST can be reached."}));
