@@ -40,7 +40,8 @@ void RefuseUnwritable(const TSection& ASection) {
     if (!name.match(ASection.Host).hasMatch() || !instance.match(ASection.Instance).hasMatch())
         throw EDatabaseError(
             QStringLiteral("The server name '%1' cannot be used for an encrypted connection that "
-                           "checks the server's certificate")
+                           "checks the server's certificate: it holds characters that the ODBC "
+                           "driver's configuration cannot carry")
                 .arg(ASection.Instance.isEmpty() ? ASection.Host
                                                  : ASection.Host + u'\\' + ASection.Instance));
     static const QRegularExpression unreadable(QStringLiteral("[#;\\r\\n]"));
