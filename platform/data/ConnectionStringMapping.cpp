@@ -2,7 +2,6 @@
 
 #include "platform/data/DatabaseError.h"
 #include "platform/data/RegisteredDrivers.h"
-#include "platform/data/ServerCertificateCheck.h"
 
 #include <QHash>
 #include <QStringList>
@@ -288,9 +287,8 @@ QString OdbcValue(const QString& AName, const QString& AValue) {
 }
 
 // "Server=...;Port=..." for an OLE DB data source: host, host\instance or
-// host,port, with an optional "tcp:" in front; with ACheckCertificate, the
-// items that reach it checking its certificate.
-QString OdbcServer(const QString& ADataSource, bool ACheckCertificate) {
+// host,port, with an optional "tcp:" in front.
+QString OdbcServer(const QString& ADataSource) {
     QString source = ADataSource.trimmed();
     if (source.startsWith(QStringLiteral("tcp:"), Qt::CaseInsensitive))
         source = source.mid(4).trimmed();
@@ -314,14 +312,10 @@ QString OdbcServer(const QString& ADataSource, bool ACheckCertificate) {
         if (!ok || port < 1 || port > 65535)
             Fail(QStringLiteral("The port in the data source '%1' is not a number from 1 to 65535")
                      .arg(ADataSource));
-        if (ACheckCertificate)
-            return CertificateCheckingServer(host, {}, port);
         // One arg() call: a "%" in the host must stay as written.
         return QStringLiteral("Server=%1;Port=%2")
             .arg(OdbcValue(DataSourceName, host), QString::number(port));
     }
-    if (ACheckCertificate)
-        return CertificateCheckingServer(host, tail.mid(1), 0);
     return QStringLiteral("Server=") + OdbcValue(DataSourceName, host + tail);
 }
 
@@ -441,7 +435,7 @@ QString OdbcConnectString(const TConnectionSettings& ASettings) {
     RefuseNul(ASettings);
     QStringList items;
     items.append(QStringLiteral("DRIVER={%1}").arg(RegisteredDriver(ASettings.Driver)));
-    items.append(OdbcServer(ASettings.Server, ChecksServerCertificate(ASettings)));
+    items.append(OdbcServer(ASettings.Server));
     const auto add = [&](const QString& AOdbcKey, const QString& AName, const QString& AValue) {
         if (!AValue.isEmpty())
             items.append(AOdbcKey + u'=' + OdbcValue(AName, AValue));

@@ -224,7 +224,8 @@ void TMSConnection::Disconnect() {
 }
 
 void TMSConnection::DoConnect() {
-    const QString connectString = OdbcConnectString(FSettings);
+    const QString connectString =
+        WithServerCertificateCheck(FSettings, OdbcConnectString(FSettings));
     try {
         FSession.Connect(connectString, FSettings.Server, FSettings.ConnectionTimeout);
     } catch (const EDatabaseError& error) {
@@ -251,7 +252,7 @@ void TMSConnection::DoConnect() {
 }
 
 QString TMSConnection::MaskedOdbcConnectString() const {
-    return OdbcConnectString(WithoutPassword(FSettings));
+    return WithServerCertificateCheck(FSettings, OdbcConnectString(WithoutPassword(FSettings)));
 }
 
 QString TMSConnection::MaskedConnectString() const {

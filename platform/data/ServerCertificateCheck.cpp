@@ -150,13 +150,80 @@ bool ServerAnswers(const QString& AConnectString, int ATimeoutSeconds) {
     return std::any_of(diagnostics.begin(), diagnostics.end(), FromTheServer);
 }
 
+// One item of an ODBC connection string as the driver reads it: a value in
+// braces ends at a "}" followed by ";" or by the end.
+struct TOdbcItem {
+    QString Key;
+    QString Value;
+    QString Text; // the item as written
+};
+
+std::vector<TOdbcItem> OdbcItems(const QString& AConnectString) {
+    std::vector<TOdbcItem> items;
+    qsizetype position = 0;
+    while (position < AConnectString.size()) {
+        const qsizetype equals = AConnectString.indexOf(u'=', position);
+        if (equals < 0)
+            break;
+        qsizetype end = 0;
+        QString value;
+        if (equals + 1 < AConnectString.size() && AConnectString[equals + 1] == u'{') {
+            qsizetype close = AConnectString.indexOf(u'}', equals + 2);
+            while (close >= 0 && close + 1 < AConnectString.size() &&
+                   AConnectString[close + 1] != u';')
+                close = AConnectString.indexOf(u'}', close + 1);
+            if (close < 0)
+                close = AConnectString.size();
+            value = AConnectString.mid(equals + 2, close - equals - 2);
+            end = qMin(close + 1, AConnectString.size());
+        } else {
+            end = AConnectString.indexOf(u';', equals);
+            if (end < 0)
+                end = AConnectString.size();
+            value = AConnectString.mid(equals + 1, end - equals - 1);
+        }
+        items.push_back({AConnectString.mid(position, equals - position).trimmed(), value,
+                         AConnectString.mid(position, end - position)});
+        position = end + 1;
+    }
+    return items;
+}
+
+// AOdbcConnectString with its Server and Port items replaced by the section
+// that reaches the same server checking its certificate, and its name too
+// when ACheckName.
+QString CheckingString(const QString& AOdbcConnectString, bool ACheckName) {
+    static TPrivateConfiguration configuration;
+    const std::vector<TOdbcItem> items = OdbcItems(AOdbcConnectString);
+    TSection section;
+    section.TrustStore = TrustStore();
+    for (const TOdbcItem& item : items) {
+        if (item.Key.compare(u"Server", Qt::CaseInsensitive) == 0) {
+            const qsizetype instance = item.Value.indexOf(u'\\');
+            section.Host = item.Value.left(instance);
+            section.Instance = instance < 0 ? QString() : item.Value.mid(instance + 1);
+        } else if (item.Key.compare(u"Port", Qt::CaseInsensitive) == 0) {
+            section.Port = item.Value.toInt();
+        }
+    }
+    RefuseUnwritable(section);
+    const QString name = configuration.SectionFor(section);
+    QStringList texts;
+    for (const TOdbcItem& item : items)
+        if (item.Key.compare(u"Server", Qt::CaseInsensitive) == 0)
+            texts.append(QStringLiteral("Servername=") +
+                         (ACheckName ? name : AnyNameSection(name)));
+        else if (item.Key.compare(u"Port", Qt::CaseInsensitive) != 0)
+            texts.append(item.Text);
+    return texts.join(u';');
+}
+
 } // namespace
 
-QString CertificateCheckingServer(const QString& AHost, const QString& AInstance, int APort) {
-    static TPrivateConfiguration configuration;
-    const TSection section{AHost, AInstance, APort, TrustStore()};
-    RefuseUnwritable(section);
-    return QStringLiteral("Servername=") + configuration.SectionFor(section);
+QString WithServerCertificateCheck(const TConnectionSettings& ASettings,
+                                   const QString& AOdbcConnectString) {
+    return ChecksServerCertificate(ASettings) ? CheckingString(AOdbcConnectString, true)
+                                              : AOdbcConnectString;
 }
 
 bool ChecksServerCertificate(const TConnectionSettings& ASettings) {
@@ -172,17 +239,12 @@ QString CertificateRefusal(const TConnectionSettings& ASettings) {
     probe.Password.clear();
     probe.Database.clear();
     const int timeout = ASettings.ConnectionTimeout;
-    const QString checked = OdbcConnectString(probe);
-    if (ServerAnswers(checked, timeout))
+    const QString unchecked = OdbcConnectString(probe);
+    if (ServerAnswers(CheckingString(unchecked, true), timeout))
         return {}; // the certificate passed: something else failed
-    probe.TrustServerCertificate = true;
-    if (!ServerAnswers(OdbcConnectString(probe), timeout))
+    if (!ServerAnswers(unchecked, timeout))
         return {}; // the server cannot be reached even so
-    static const QRegularExpression section(QStringLiteral("Servername=([^;]+)"));
-    const QString name = section.match(checked).captured(1);
-    QString anyName = checked;
-    anyName.replace(QStringLiteral("Servername=") + name,
-                    QStringLiteral("Servername=") + AnyNameSection(name));
+    const QString anyName = CheckingString(unchecked, false);
     if (ServerAnswers(anyName, timeout))
         return QStringLiteral("The certificate of server %1 names another server, so the "
                               "encrypted connection was refused before the login was sent.")

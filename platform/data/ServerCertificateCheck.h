@@ -14,11 +14,14 @@
 // points FREETDSCONF at that file; the driver still reads its other
 // configuration files for every server the file has no section for.
 
-// The ODBC connection string items ("Servername=...") that reach AHost at
-// APort (0: the driver's default), or its named AInstance, checking the
-// server's certificate. Raises EDatabaseError when the host or the trust
-// store's path cannot be written into the driver's configuration.
-QString CertificateCheckingServer(const QString& AHost, const QString& AInstance, int APort);
+// AOdbcConnectString, the driver's connection string for ASettings, as the
+// connection uses it: when ASettings check the server's certificate, its
+// Server and Port items give way to "Servername=" and a section of this
+// process's configuration that reaches the same server checking its
+// certificate. Raises EDatabaseError when the host or the trust store's path
+// cannot be written into the driver's configuration.
+QString WithServerCertificateCheck(const TConnectionSettings& ASettings,
+                                   const QString& AOdbcConnectString);
 
 // Whether a connection with ASettings checks its server's certificate: an
 // encrypted one through the FreeTDS driver, unless it trusts the server's

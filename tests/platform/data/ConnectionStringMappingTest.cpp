@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "DRIVER={FreeTDS};Server=db;Trusted_Connection=Yes"},
         TMappingCase{"TimeoutEncryptionNames",
                      "Data Source=db;Connect Timeout=2;Use Encryption for Data=True;"
-                     "Trust Server Certificate=True;Application Name=Quillon;Workstation ID=PC7",
+                     "Application Name=Quillon;Workstation ID=PC7",
                      "DRIVER={FreeTDS};Server=db;APP=Quillon;WSID=PC7;Encryption=require"},
         TMappingCase{"UnknownKeysAreDropped",
                      "Provider=MSOLEDBSQL;Persist Security Info=False;Auto Translate=True;"

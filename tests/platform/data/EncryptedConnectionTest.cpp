@@ -1,7 +1,6 @@
 #include "QtPrinters.h"
 #include "SiteTestSupport.h"
 #include "TestCertificates.h"
-#include "platform/data/ConnectionStringMapping.h"
 #include "platform/data/MSQuery.h"
 
 #include <gtest/gtest.h>
@@ -161,8 +160,6 @@ TEST(EncryptedConnection, AServerWithoutCertificateFailsAConnectionThatAsksForEn
     EXPECT_TRUE(message.startsWith("Cannot connect to server 127.0.0.1,")) << message.toStdString();
 }
 
-} // namespace
-
 TEST(EncryptedConnection, ARefusedLoginIsNotBlamedOnATrustedCertificate) {
     TSiteServer site(QStringLiteral("general.json"), Certificates().SignedServer());
     const TTrustStore trust(Certificates().AuthorityFile());
@@ -176,10 +173,12 @@ TEST(EncryptedConnection, ARefusedLoginIsNotBlamedOnATrustedCertificate) {
 TEST(EncryptedConnection, AServerNameTheDriversConfigurationCannotHoldIsRefusedByName) {
     for (const char* dataSource : {"db;x", "db#x", "db x", "db]\n[global"}) {
         SCOPED_TRACE(dataSource);
-        TConnectionSettings settings;
-        settings.Server = QString::fromLatin1(dataSource);
-        settings.Encrypt = true;
-        const QString message = DatabaseErrorOf([&] { OdbcConnectString(settings); });
+        TMSConnection connection(nullptr);
+        connection.SetServer(QString::fromLatin1(dataSource));
+        connection.Options()->SetEncrypt(true);
+        const QString message = DatabaseErrorOf([&] { connection.Connect(); });
         EXPECT_TRUE(message.startsWith("The server name '")) << message.toStdString();
     }
 }
+
+} // namespace
