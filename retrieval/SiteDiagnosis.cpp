@@ -5,6 +5,7 @@
 #include "SettingsLocator.h"
 
 #include "platform/data/ConnectionStringMapping.h"
+#include "platform/data/KerberosDiagnosis.h"
 #include "platform/data/MSConnection.h"
 #include "platform/data/MSQuery.h"
 #include "platform/data/SqlLiteral.h"
@@ -35,12 +36,23 @@ double MillisecondsOf(const std::function<void()>& AAction) {
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// The ticket a Windows login signs in with, and the service it asks for.
+QString KerberosLine(const QString& ADataSource) {
+    const TKerberosStatus status = KerberosStatus(ADataSource);
+    return QStringLiteral("Windows authentication: ticket of %1, service principal %2")
+        .arg(status.ClientPrincipal.isEmpty() ? QStringLiteral("(none)") : status.ClientPrincipal,
+             status.ServicePrincipal.isEmpty() ? QStringLiteral("(known once the port is)")
+                                               : status.ServicePrincipal);
+}
+
 // Opens a connection with AConnectString and tells who answered and how fast.
 std::unique_ptr<TMSConnection> LogIn(const QString& AConnectString, QStringList& ALines) {
     auto connection = std::make_unique<TMSConnection>(nullptr);
     connection->Options()->SetDefaultLockTimeout(-1);
     connection->SetConnectString(AConnectString);
     ALines << QStringLiteral("ODBC connection string: ") + connection->MaskedOdbcConnectString();
+    if (connection->Authentication() == TMSAuthentication::auWindows)
+        ALines << KerberosLine(connection->Server());
     const double login = MillisecondsOf([&] { connection->Connect(); });
     const TOdbcServerInfo info = connection->ServerInfo();
     const double roundTrip =
