@@ -1,5 +1,10 @@
 #include "Breakout.h"
 
+#include <bit>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Delimited: a field runs to the next "|". The last field of a record may be
@@ -29,16 +34,77 @@ TLengthVerdict VerdictOf(qsizetype Expected, qsizetype Actual) {
     return Expected == 0 ? lvNone : lvMatch;
 }
 
-} // namespace
+// Where the Count-th "|" of Line ends, or the end of Line when it holds fewer;
+// Found is how many it passed.
+qsizetype AfterSeparators(QStringView Line, qsizetype Count, qsizetype& Found) {
+    const char16_t* text = Line.utf16();
+    const qsizetype size = Line.size();
+    Found = 0;
+    qsizetype i = 0;
+    if (Count == 0)
+        return 0;
+#ifdef __SSE2__
+    // Eight characters at a time up to the block that holds the last one wanted.
+    const __m128i bar = _mm_set1_epi16(u'|');
+    for (; i + 8 <= size; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const int inBlock =
+            std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(units, bar)))) / 2;
+        if (Found + inBlock >= Count)
+            break;
+        Found += inBlock;
+    }
+#endif
+    for (; i < size; ++i)
+        if (text[i] == u'|' && ++Found == Count)
+            return i + 1;
+    return size;
+}
 
-void CutRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
+// Recognises Line into Out and clears what the last record left there; false
+// when Line is too short to have fields.
+bool BeginCut(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
     Out.Segment = RecogniseSegment(Line, Matrices);
     Out.Fields.clear();
     Out.Extra = {};
     Out.ExpectedLength = 0;
     Out.ActualLength = 0;
     Out.Verdict = lvNone;
-    if (Line.size() < ShortestRecognisable)
+    return Line.size() >= ShortestRecognisable;
+}
+
+// Whatever lies past the fields at Pos is extra data; sets the verdict.
+void EndCut(QStringView Line, qsizetype Pos, TRecordCut& Out) {
+    if (Pos < Line.size()) {
+        Out.Extra = {Pos, Line.size() - Pos};
+        Out.ActualLength += Out.Extra.Length;
+    }
+    Out.Verdict = VerdictOf(Out.ExpectedLength, Out.ActualLength);
+}
+
+} // namespace
+
+void MeasureRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
+    if (!BeginCut(Line, Matrices, Out))
+        return;
+    qsizetype pos = 0;
+    if (const TMatrixArray* matrix = Out.Segment.Matrix) {
+        Out.ExpectedLength = matrix->ExpectedLength();
+        if (Out.Segment.Form == TRecordForm::Delimited) {
+            // Each field ends at its own "|", which belongs to no field.
+            qsizetype separators = 0;
+            pos = AfterSeparators(Line, matrix->RowCount(), separators);
+            Out.ActualLength = pos - separators;
+        } else {
+            pos = std::min(qsizetype(matrix->FixedLength()), Line.size());
+            Out.ActualLength = pos;
+        }
+    }
+    EndCut(Line, pos, Out);
+}
+
+void CutRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
+    if (!BeginCut(Line, Matrices, Out))
         return;
 
     qsizetype pos = 0;
@@ -54,11 +120,7 @@ void CutRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& O
             Out.Fields.push_back(field);
         }
     }
-    if (pos < Line.size()) {
-        Out.Extra = {pos, Line.size() - pos};
-        Out.ActualLength += Out.Extra.Length;
-    }
-    Out.Verdict = VerdictOf(Out.ExpectedLength, Out.ActualLength);
+    EndCut(Line, pos, Out);
 }
 
 TBreakoutResult BreakoutMessage(const QString& Line, const TSegmentMatrices& Matrices) {

@@ -65,6 +65,12 @@ struct TRecordCut {
 // a caller walking many lines does not allocate per line.
 void CutRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Out);
 
+// CutRecord without the fields (Out.Fields is left empty): the segment, the
+// extra data, both lengths and the verdict. Most records match, and for them
+// these are all a count needs; a fixed-width record is measured without
+// reading it, a delimited one by counting its "|".
+void MeasureRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Out);
+
 // Breaks a record line into its named fields. Never fails: a line that names
 // no known segment comes back as "Unknown", with the whole line as extra data.
 TBreakoutResult BreakoutMessage(const QString& Line, const TSegmentMatrices& Matrices);

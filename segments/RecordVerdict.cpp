@@ -8,6 +8,6 @@ TRecordVerdict RecordVerdictOf(const TRecordCut& Cut) {
 
 TRecordVerdict JudgeRecord(QStringView Line, const TSegmentMatrices& Matrices,
                            TRecordCut& Scratch) {
-    CutRecord(Line, Matrices, Scratch);
+    MeasureRecord(Line, Matrices, Scratch);
     return RecordVerdictOf(Scratch);
 }

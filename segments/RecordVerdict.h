@@ -15,6 +15,6 @@ enum class TRecordVerdict : std::uint8_t {
 
 TRecordVerdict RecordVerdictOf(const TRecordCut& Cut);
 
-// Cuts Line into Scratch (reused, so that a walk over many lines does not
+// Measures Line into Scratch (MeasureRecord; reused, so that a walk over many lines does not
 // allocate per line) and gives its verdict.
 TRecordVerdict JudgeRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Scratch);

@@ -2,21 +2,26 @@
 
 #include "LayoutTables.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 void TMatrixArray::SetRowCount(qsizetype Count) {
     FRows.resize(Count);
-    FExpectedLength = 0;
-    for (const TRow& row : FRows)
+    FExpectedLength = FFixedLength = 0;
+    for (const TRow& row : FRows) {
         FExpectedLength += row.Width;
+        FFixedLength += std::max(row.Width, 0);
+    }
 }
 
 void TMatrixArray::SetRow(qsizetype Row, const QString& Name, const QString& WidthText) {
     TRow& row = FRows[Row];
     bool isInteger = false;
     const int width = WidthText.toInt(&isInteger);
-    FExpectedLength += (isInteger ? width : 0) - row.Width;
-    row = {Name, WidthText, isInteger ? width : 0};
+    const int value = isInteger ? width : 0;
+    FExpectedLength += value - row.Width;
+    FFixedLength += std::max(value, 0) - std::max(row.Width, 0);
+    row = {Name, WidthText, value};
 }
 
 namespace {

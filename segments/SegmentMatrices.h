@@ -16,6 +16,9 @@ public:
     int WidthValue(qsizetype Row) const { return FRows[Row].Width; }
     // The sum of all width values.
     int ExpectedLength() const { return FExpectedLength; }
+    // How many characters the fields of a fixed-width record take at most: the
+    // same sum, but a negative width takes none.
+    int FixedLength() const { return FFixedLength; }
 
     void SetRowCount(qsizetype Count);
     void SetRow(qsizetype Row, const QString& Name, const QString& WidthText);
@@ -28,6 +31,7 @@ private:
     };
     QList<TRow> FRows;
     int FExpectedLength = 0;
+    int FFixedLength = 0;
 };
 
 // The thirteen built-in layouts. They are empty until BuildMatrices fills

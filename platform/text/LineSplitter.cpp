@@ -1,7 +1,33 @@
 #include "platform/text/LineSplitter.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 QStringList SplitLines(QStringView Text) {
     QStringList lines;
     ForEachLine(Text, [&](QStringView line) { lines.append(line.toString()); });
     return lines;
+}
+
+qsizetype FindLineEnd(const char16_t* Text, qsizetype From, qsizetype Size) {
+    qsizetype pos = From;
+#ifdef __SSE2__
+    // Eight characters at a time: records run to a hundred and more.
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i nul = _mm_setzero_si128();
+    for (; pos + 8 <= Size; pos += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text + pos));
+        const __m128i ends =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)),
+                         _mm_cmpeq_epi16(units, nul));
+        if (const int mask = _mm_movemask_epi8(ends))
+            return pos + __builtin_ctz(unsigned(mask)) / 2;
+    }
+#endif
+    for (; pos < Size; ++pos)
+        if (const char16_t c = Text[pos]; c == u'\r' || c == u'\n' || c == u'\0')
+            return pos;
+    return Size;
 }

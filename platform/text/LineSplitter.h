@@ -35,6 +35,9 @@ template <class OnLine> void ForEachLine(QStringView Text, OnLine&& onLine) {
 // All lines of a text.
 QStringList SplitLines(QStringView Text);
 
+// The position of the first CR, LF or NUL in Text[From, Size), or Size.
+qsizetype FindLineEnd(const char16_t* Text, qsizetype From, qsizetype Size);
+
 template <class OnLine> void TLineSplitter::Feed(QStringView Text, OnLine&& onLine) {
     if (FEnded)
         return;
@@ -47,12 +50,8 @@ template <class OnLine> void TLineSplitter::Feed(QStringView Text, OnLine&& onLi
             pos = 1;
     }
     qsizetype start = pos;
-    for (; pos < size; ++pos) {
+    while ((pos = FindLineEnd(text, pos, size)) < size) {
         const char16_t c = text[pos];
-        if (c > u'\r')
-            continue;
-        if (c != u'\r' && c != u'\n' && c != u'\0')
-            continue;
         QStringView line(text + start, pos - start);
         if (FPending.isEmpty()) {
             if (c != u'\0' || !line.isEmpty())
@@ -72,7 +71,7 @@ template <class OnLine> void TLineSplitter::Feed(QStringView Text, OnLine&& onLi
             else if (text[pos + 1] == u'\n')
                 ++pos;
         }
-        start = pos + 1;
+        start = ++pos;
     }
     FPending.append(QStringView(text + start, size - start));
 }

@@ -48,7 +48,7 @@ TTextFileReader::~TTextFileReader() {
         ::close(FDescriptor);
 }
 
-qsizetype TTextFileReader::ReadBytes(char* Buffer, qsizetype Capacity) {
+qsizetype TTextFileReader::ReadBytes(char* Buffer, qsizetype Capacity, qsizetype AtLeast) {
     qsizetype total = 0;
     while (total < Capacity) {
         const ssize_t got = ::read(FDescriptor, Buffer + total, size_t(Capacity - total));
@@ -61,9 +61,8 @@ qsizetype TTextFileReader::ReadBytes(char* Buffer, qsizetype Capacity) {
                 QStringLiteral("Cannot read file \"%1\". %2").arg(FFileName, SystemReason(errno)));
         }
         total += got;
-        // A pipe hands out what it has; one short read is enough once the
-        // byte-order mark can be judged.
-        if (FDecoder || total >= MaxBomLength)
+        // A pipe hands out what it has: what came is handled before waiting for more.
+        if (total >= AtLeast)
             break;
     }
     return total;
@@ -74,7 +73,8 @@ bool TTextFileReader::ReadChunk(QString& Out) {
     if (FAtEnd)
         return false;
     FBuffer.resize(ChunkBytes);
-    const qsizetype got = ReadBytes(FBuffer.data(), ChunkBytes);
+    // One short read is enough once the byte-order mark can be judged.
+    const qsizetype got = ReadBytes(FBuffer.data(), ChunkBytes, FDecoder ? 1 : MaxBomLength);
     if (got == 0) {
         FAtEnd = true;
         if (FDecoder)

@@ -26,11 +26,15 @@ public:
     // The file's size in bytes when it is a regular file, otherwise -1.
     qint64 SizeHint() const { return FSizeHint; }
 
+    // Reads up to Capacity raw bytes, undecoded, waiting for at least AtLeast
+    // of them unless the file ends first; 0 once it is exhausted. For readers
+    // that decode the bytes themselves (TLinePieceReader); not to be mixed
+    // with ReadChunk.
+    qsizetype ReadBytes(char* Buffer, qsizetype Capacity, qsizetype AtLeast = 1);
+
     static constexpr qsizetype ChunkBytes = 1 << 20;
 
 private:
-    qsizetype ReadBytes(char* Buffer, qsizetype Capacity);
-
     QString FFileName;
     int FDescriptor = -1;
     bool FOwnsDescriptor = false;

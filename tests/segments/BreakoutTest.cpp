@@ -197,6 +197,51 @@ TEST_F(Breakout, CutRecordReportsSpansIntoTheLine) {
     EXPECT_EQ(cut.Verdict, lvNone);
 }
 
+// Measuring gives all that cutting gives but the fields, for every form of line.
+TEST_F(Breakout, MeasuringAgreesWithCutting) {
+    QStringList admin = Admin();
+    const QString delimited = Delimited(admin);
+    const QString unclosed = delimited.chopped(1);
+    TSegmentMatrices negative; // a width below 0 takes no characters but still counts
+    negative.BuildMatrices();
+    negative.MTAdminMatrix.SetRow(9, "Cleared Exceptionally", "-3");
+    for (const TSegmentMatrices* matrices : {&M, &negative}) {
+        const QString lines[] = {
+            "",
+            "    1",
+            Fixed(admin),
+            Fixed(admin) + "extra",
+            Fixed(admin).left(40),
+            delimited,
+            delimited + "more|data|",
+            unclosed,
+            delimited.left(30),
+            "X|T|AGENCY1|CASE",
+            "G|x|y|z",
+            "    |1" + QString(200, u'|'),
+            "    7" + QString(40, u'x'),
+            "    |7abcd|",
+            Fixed(FieldsOf(M.MTPropertyMatrix, {"    ", "3"})),
+            Delimited(FieldsOf(M.MTPropertyMatrix, {"    ", "3"})),
+        };
+        for (const QString& line : lines) {
+            SCOPED_TRACE(line.toStdString());
+            TRecordCut cut, measured;
+            CutRecord(line, *matrices, cut);
+            measured.Fields.resize(3); // left over from an earlier record
+            MeasureRecord(line, *matrices, measured);
+            EXPECT_TRUE(measured.Fields.empty());
+            EXPECT_EQ(measured.Segment.Title, cut.Segment.Title);
+            EXPECT_EQ(measured.Segment.Matrix, cut.Segment.Matrix);
+            EXPECT_EQ(measured.Extra.Start, cut.Extra.Start);
+            EXPECT_EQ(measured.Extra.Length, cut.Extra.Length);
+            EXPECT_EQ(measured.ExpectedLength, cut.ExpectedLength);
+            EXPECT_EQ(measured.ActualLength, cut.ActualLength);
+            EXPECT_EQ(measured.Verdict, cut.Verdict);
+        }
+    }
+}
+
 // The record as a whole, as the checker counts it and the record list marks it.
 TEST_F(Breakout, RecordVerdictsFollowTheLayoutAndItsTotalLength) {
     QStringList twoOff = Admin(); // two fields off by one each way: the totals agree

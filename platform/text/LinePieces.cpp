@@ -1,0 +1,184 @@
+#include "platform/text/LinePieces.h"
+
+#include "platform/text/TextDecoder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// A piece's bytes seen as code units of its encoding: one byte each, or two.
+// Only CR, LF and NUL matter here, and in Windows-1252 and UTF-8 those bytes
+// never belong to another character.
+class TUnits {
+public:
+    TUnits(const QByteArray& Bytes, TTextEncoding Encoding)
+        : FBytes(reinterpret_cast<const uchar*>(Bytes.constData())), FEncoding(Encoding),
+          FUnit(Encoding == TTextEncoding::Utf16LE || Encoding == TTextEncoding::Utf16BE ? 2 : 1),
+          FWholeEnd(Bytes.size() - Bytes.size() % FUnit) {}
+
+    qsizetype Unit() const { return FUnit; }
+    // The end of the last whole unit.
+    qsizetype WholeEnd() const { return FWholeEnd; }
+
+    char16_t At(qsizetype Offset) const {
+        switch (FEncoding) {
+        case TTextEncoding::Utf16LE:
+            return char16_t(FBytes[Offset] | FBytes[Offset + 1] << 8);
+        case TTextEncoding::Utf16BE:
+            return char16_t(FBytes[Offset] << 8 | FBytes[Offset + 1]);
+        default:
+            return FBytes[Offset];
+        }
+    }
+
+    // The offset of the first NUL from From on, or -1.
+    qsizetype FindNul(qsizetype From) const {
+        if (FUnit == 1) {
+            const void* nul = std::memchr(FBytes + From, 0, size_t(FWholeEnd - From));
+            return nul ? static_cast<const uchar*>(nul) - FBytes : -1;
+        }
+        for (qsizetype at = From; at < FWholeEnd; at += FUnit)
+            if (At(at) == 0)
+                return at;
+        return -1;
+    }
+
+    // The offset just after the last CR or LF from From on, or -1. Lines are
+    // short, so the search from the end is short too.
+    qsizetype AfterLastBreak(qsizetype From) const {
+        for (qsizetype at = FWholeEnd - FUnit; at >= From; at -= FUnit)
+            if (const char16_t unit = At(at); unit == u'\n' || unit == u'\r')
+                return at + FUnit;
+        return -1;
+    }
+
+    // How many lines the breaks up to End end: CR, LF and CR LF, each one.
+    qint64 CountBreaks(qsizetype End) const {
+        qint64 count = 0;
+        qsizetype at = 0;
+#ifdef __SSE2__
+        if (FUnit == 1) {
+            // Sixteen bytes at a time: every CR and LF, less each LF after a CR.
+            const __m128i cr = _mm_set1_epi8('\r');
+            const __m128i lf = _mm_set1_epi8('\n');
+            const auto maskOf = [](__m128i Bytes, __m128i Byte) {
+                return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(Bytes, Byte)));
+            };
+            for (; at + 17 <= End; at += 16) {
+                const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FBytes + at));
+                const __m128i next =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(FBytes + at + 1));
+                const unsigned crs = maskOf(here, cr);
+                count += std::popcount(crs) + std::popcount(maskOf(here, lf)) -
+                         std::popcount(crs & maskOf(next, lf));
+            }
+        }
+#endif
+        for (; at < End; at += FUnit) {
+            const char16_t unit = At(at);
+            if (unit == u'\n') {
+                ++count;
+            } else if (unit == u'\r') {
+                ++count;
+                if (at + FUnit < End && At(at + FUnit) == u'\n')
+                    at += FUnit;
+            }
+        }
+        return count;
+    }
+
+private:
+    const uchar* FBytes;
+    TTextEncoding FEncoding;
+    qsizetype FUnit;
+    qsizetype FWholeEnd;
+};
+
+} // namespace
+
+qsizetype TLinePieceReader::UnitBytes() const {
+    return FEncoding == TTextEncoding::Utf16LE || FEncoding == TTextEncoding::Utf16BE ? 2 : 1;
+}
+
+void TLinePieceReader::ReadMore(QByteArray& Bytes) {
+    const qsizetype had = Bytes.size();
+    const qsizetype atLeast = FEncoding ? 1 : MaxBomLength; // enough to judge the byte-order mark
+    const qsizetype room = std::max(FPieceBytes, atLeast);
+    if (Bytes.capacity() < had + room)
+        Bytes.reserve(std::max(had + room, 2 * had)); // a long line grows in few steps
+    Bytes.resize(had + room);
+    const qsizetype got = FReader.ReadBytes(Bytes.data() + had, room, atLeast);
+    Bytes.resize(had + got);
+}
+
+void TLinePieceReader::DropAtStart(QByteArray& Bytes, qsizetype Count, qsizetype& ScanFrom) {
+    Bytes.remove(0, Count);
+    ScanFrom = std::max<qsizetype>(0, ScanFrom - Count);
+}
+
+bool TLinePieceReader::Next(TLinePiece& Out) {
+    if (FEnded)
+        return false;
+    QByteArray bytes = std::exchange(FCarry, QByteArray());
+    qsizetype scanFrom = bytes.size(); // the carried start of a line holds no break
+    for (;;) {
+        const qsizetype had = bytes.size();
+        ReadMore(bytes);
+        const bool atEnd = bytes.size() == had;
+        if (!FEncoding) {
+            const TDetectedEncoding detected = DetectEncoding(bytes);
+            FEncoding = detected.Encoding;
+            DropAtStart(bytes, detected.BomLength, scanFrom);
+        }
+        const qsizetype unit = UnitBytes();
+        if (FAfterCR && (bytes.size() >= unit || atEnd)) {
+            if (bytes.size() >= unit && TUnits(bytes, *FEncoding).At(0) == u'\n')
+                DropAtStart(bytes, unit, scanFrom);
+            FAfterCR = false;
+        }
+        Out.Encoding = *FEncoding;
+        Out.FirstLine = FNextLine;
+        if (atEnd) {
+            FEnded = true;
+            Out.Bytes = std::move(bytes);
+            Out.Last = true;
+            return !Out.Bytes.isEmpty();
+        }
+
+        const TUnits units(bytes, *FEncoding);
+        scanFrom -= scanFrom % unit;
+        if (const qsizetype nul = units.FindNul(scanFrom); nul >= 0) {
+            bytes.truncate(nul + unit); // the NUL ends the text
+            FEnded = true;
+            Out.Bytes = std::move(bytes);
+            Out.Last = true;
+            return true;
+        }
+        const qsizetype cut = units.AfterLastBreak(scanFrom);
+        if (cut < 0) {
+            scanFrom = bytes.size(); // no line has ended yet: read on
+            continue;
+        }
+        FAfterCR = units.At(cut - unit) == u'\r' && cut == units.WholeEnd();
+        FNextLine += units.CountBreaks(cut);
+        FCarry = bytes.sliced(cut);
+        bytes.truncate(cut);
+        Out.Bytes = std::move(bytes);
+        Out.Last = false;
+        return true;
+    }
+}
+
+void DecodePiece(const TLinePiece& Piece, QString& Out) {
+    Out.resize(0);
+    TTextDecoder decoder(Piece.Encoding);
+    decoder.DecodeInto(Piece.Bytes, Out);
+    if (Piece.Last)
+        decoder.FinishInto(Out);
+}
