@@ -1,6 +1,6 @@
 #include "Breakout.h"
 
-#include <bit>
+#include <array>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -34,6 +34,16 @@ TLengthVerdict VerdictOf(qsizetype Expected, qsizetype Actual) {
     return Expected == 0 ? lvNone : lvMatch;
 }
 
+#ifdef __SSE2__
+// How many bits each byte value has set.
+constexpr auto BitCount = [] {
+    std::array<quint8, 256> counts{};
+    for (int value = 1; value < 256; ++value)
+        counts[size_t(value)] = quint8(counts[size_t(value / 2)] + value % 2);
+    return counts;
+}();
+#endif
+
 // Where the Count-th "|" of Line ends, or the end of Line when it holds fewer;
 // Found is how many it passed.
 qsizetype AfterSeparators(QStringView Line, qsizetype Count, qsizetype& Found) {
@@ -44,12 +54,14 @@ qsizetype AfterSeparators(QStringView Line, qsizetype Count, qsizetype& Found) {
     if (Count == 0)
         return 0;
 #ifdef __SSE2__
-    // Eight characters at a time up to the block that holds the last one wanted.
+    // Sixteen characters at a time up to the block that holds the last one wanted.
     const __m128i bar = _mm_set1_epi16(u'|');
-    for (; i + 8 <= size; i += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        const int inBlock =
-            std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(units, bar)))) / 2;
+    const auto bars = [&](qsizetype At) {
+        return _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + At)), bar);
+    };
+    for (; i + 16 <= size; i += 16) {
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(bars(i), bars(i + 8))));
+        const int inBlock = BitCount[mask & 0xFF] + BitCount[mask >> 8];
         if (Found + inBlock >= Count)
             break;
         Found += inBlock;

@@ -3,7 +3,6 @@
 #include "platform/text/TextDecoder.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <utility>
 #ifdef __SSE2__
@@ -64,19 +63,26 @@ public:
         qsizetype at = 0;
 #ifdef __SSE2__
         if (FUnit == 1) {
-            // Sixteen bytes at a time: every CR and LF, less each LF after a CR.
+            // Sixteen bytes at a time: every CR and LF, less each LF after a
+            // CR, summed in per-byte counters (a match is -1) that are
+            // emptied before they can overflow.
             const __m128i cr = _mm_set1_epi8('\r');
             const __m128i lf = _mm_set1_epi8('\n');
-            const auto maskOf = [](__m128i Bytes, __m128i Byte) {
-                return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(Bytes, Byte)));
-            };
-            for (; at + 17 <= End; at += 16) {
-                const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FBytes + at));
-                const __m128i next =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(FBytes + at + 1));
-                const unsigned crs = maskOf(here, cr);
-                count += std::popcount(crs) + std::popcount(maskOf(here, lf)) -
-                         std::popcount(crs & maskOf(next, lf));
+            const __m128i zero = _mm_setzero_si128();
+            while (at + 17 <= End) {
+                __m128i counters = zero;
+                for (int round = 0; round < 255 && at + 17 <= End; ++round, at += 16) {
+                    const __m128i here =
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(FBytes + at));
+                    const __m128i next =
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(FBytes + at + 1));
+                    const __m128i crs = _mm_cmpeq_epi8(here, cr);
+                    const __m128i pairs = _mm_and_si128(crs, _mm_cmpeq_epi8(next, lf));
+                    const __m128i breaks = _mm_or_si128(crs, _mm_cmpeq_epi8(here, lf));
+                    counters = _mm_add_epi8(_mm_sub_epi8(counters, breaks), pairs);
+                }
+                const __m128i sums = _mm_sad_epu8(counters, zero);
+                count += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
             }
         }
 #endif

@@ -13,15 +13,18 @@ QStringList SplitLines(QStringView Text) {
 qsizetype FindLineEnd(const char16_t* Text, qsizetype From, qsizetype Size) {
     qsizetype pos = From;
 #ifdef __SSE2__
-    // Eight characters at a time: records run to a hundred and more.
+    // Eight characters at a time, looked at closely only where one of them is
+    // no greater than CR: records run to a hundred characters and more.
     const __m128i cr = _mm_set1_epi16(u'\r');
     const __m128i lf = _mm_set1_epi16(u'\n');
-    const __m128i nul = _mm_setzero_si128();
+    const __m128i zero = _mm_setzero_si128();
     for (; pos + 8 <= Size; pos += 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text + pos));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(units, cr), zero)) == 0)
+            continue;
         const __m128i ends =
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)),
-                         _mm_cmpeq_epi16(units, nul));
+                         _mm_cmpeq_epi16(units, zero));
         if (const int mask = _mm_movemask_epi8(ends))
             return pos + __builtin_ctz(unsigned(mask)) / 2;
     }

@@ -1,7 +1,9 @@
 #include "platform/text/TextEncoding.h"
 
 #include <array>
-#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -15,36 +17,35 @@ constexpr std::array<char16_t, 32> Cp1252High = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, //
 };
 
-bool HasCp1252Specials(QByteArrayView Bytes) {
-    // Most record files are plain ASCII: look eight bytes at a time for a high
-    // bit, and only from the first one on byte by byte.
-    const char* bytes = Bytes.data();
-    const qsizetype size = Bytes.size();
-    qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        quint64 word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        if (word & 0x8080808080808080ull)
-            break;
-    }
-    for (; i < size; ++i)
-        if (static_cast<unsigned char>(bytes[i] - 0x80) < 0x20)
-            return true;
-    return false;
-}
-
 } // namespace
+
+qsizetype WidenAscii(const uchar* Bytes, qsizetype Size, char16_t* Out) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= Size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + i));
+        if (_mm_movemask_epi8(bytes) != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    for (; i < Size && Bytes[i] < 0x80; ++i)
+        Out[i] = Bytes[i];
+    return i;
+}
 
 void DecodeWindows1252Into(QByteArrayView Bytes, QString& Out) {
     const qsizetype start = Out.size();
-    Out.append(QLatin1StringView(Bytes.data(), Bytes.size()));
-    if (!HasCp1252Specials(Bytes))
-        return;
+    Out.resize(start + Bytes.size());
+    const uchar* bytes = reinterpret_cast<const uchar*>(Bytes.data());
     char16_t* text = reinterpret_cast<char16_t*>(Out.data()) + start;
-    for (qsizetype i = 0; i < Bytes.size(); ++i) {
-        const char16_t c = text[i];
-        if (c >= 0x80 && c < 0xA0)
-            text[i] = Cp1252High[c - 0x80];
+    // Most record files are plain ASCII: the rest is looked up byte by byte.
+    for (qsizetype i = 0; i < Bytes.size();) {
+        i += WidenAscii(bytes + i, Bytes.size() - i, text + i);
+        for (; i < Bytes.size() && bytes[i] >= 0x80; ++i)
+            text[i] = bytes[i] < 0xA0 ? Cp1252High[bytes[i] - 0x80] : bytes[i];
     }
 }
 

@@ -18,6 +18,11 @@ inline constexpr qsizetype MaxBomLength = 3;
 
 TDetectedEncoding DetectEncoding(QByteArrayView head);
 
+// Copies the ASCII bytes at the start of Bytes to Out, widened, and returns
+// how many it took: record text is mostly ASCII, and this is the fast path of
+// every decoder.
+qsizetype WidenAscii(const uchar* Bytes, qsizetype Size, char16_t* Out);
+
 // Appends the text of Windows-1252 bytes to Out.
 void DecodeWindows1252Into(QByteArrayView Bytes, QString& Out);
 

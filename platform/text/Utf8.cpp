@@ -1,9 +1,6 @@
 #include "platform/text/Utf8.h"
 
-#include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "platform/text/TextEncoding.h"
 
 namespace {
 
@@ -31,33 +28,6 @@ TSecondByteRange SecondByteRange(uchar Lead) {
     default:
         return {0x80, 0xBF};
     }
-}
-
-// Copies the ASCII bytes at the start of Bytes to Out, widened, and returns
-// how many it took: record text is mostly ASCII, and this is its fast path.
-qsizetype WidenAscii(const uchar* Bytes, qsizetype Size, char16_t* Out) {
-    qsizetype i = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= Size; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + i));
-        if (_mm_movemask_epi8(bytes) != 0)
-            break;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i + 8), _mm_unpackhi_epi8(bytes, zero));
-    }
-#endif
-    for (; i + 8 <= Size; i += 8) {
-        quint64 word;
-        std::memcpy(&word, Bytes + i, sizeof word);
-        if (word & 0x8080808080808080ull)
-            break;
-        for (int k = 0; k < 8; ++k)
-            Out[i + k] = Bytes[i + k];
-    }
-    for (; i < Size && Bytes[i] < 0x80; ++i)
-        Out[i] = Bytes[i];
-    return i;
 }
 
 } // namespace

@@ -1,53 +1,123 @@
 #include "FileCheck.h"
 
-#include "platform/text/FileLines.h"
+#include "OrderedPool.h"
 
+#include "platform/text/LinePieces.h"
+
+#include <algorithm>
+#include <exception>
 #include <functional>
+#include <thread>
 
 namespace {
 
-// Cuts and reports each line that Feed hands it, in order.
+// Lines are read and reported in pieces of about this many bytes: large
+// enough that handing a piece to another thread costs next to nothing, small
+// enough that the JSON of the few pieces in flight stays a few MiB.
+constexpr qsizetype PieceBytes = 256 << 10;
+
+// Report text written at once when the records are checked in one thread.
+constexpr size_t WriteAt = 1 << 16;
+
+// What the report says of a run of lines, and their tally.
+struct TReportedRun {
+    TUtf8Text Text;
+    TRecordTally Tally;
+};
+
+// Measures and reports each line that it is handed, numbering them on.
 class TLineChecker {
 public:
-    TLineChecker(const TSegmentMatrices& Matrices, TRecordReport& Report)
-        : FMatrices(Matrices), FReport(Report) {}
+    TLineChecker(const TSegmentMatrices& Matrices, const TRecordReport& Report, qint64 FirstLine)
+        : FMatrices(Matrices), FReport(Report), FNumber(FirstLine) {}
 
     void operator()(QStringView Line) {
-        CutRecord(Line, FMatrices, FCut);
-        FAllGood = FAllGood && IsGood(FCut);
-        FReport.Record(++FLineNumber, Line, FCut);
+        TCheckedRecord record(FNumber++, Line, FMatrices, FCut);
+        FRun.Tally.Count(record.Measured().Segment.Title, record.Verdict);
+        FReport.Record(record, FRun.Text);
     }
-    bool AllGood() const { return FAllGood; }
+
+    TReportedRun& Run() { return FRun; }
 
 private:
     const TSegmentMatrices& FMatrices;
-    TRecordReport& FReport;
+    const TRecordReport& FReport;
+    qint64 FNumber;
     TRecordCut FCut;
-    qint64 FLineNumber = 0;
-    bool FAllGood = true;
+    TReportedRun FRun;
 };
+
+TReportedRun CheckPiece(const TLinePiece& Piece, const TSegmentMatrices& Matrices,
+                        const TRecordReport& Report) {
+    TLineChecker checker(Matrices, Report, Piece.FirstLine);
+    QString text;
+    ForEachPieceLine(Piece, text, std::ref(checker));
+    return std::move(checker.Run());
+}
+
+// Writes a run's text and counts its tally into the file's; the run is then empty.
+void WriteRun(TReportedRun& Run, TRecordReport& Report, TRecordTally& Tally) {
+    Report.WriteRecords(Run.Text);
+    Tally.Add(Run.Tally);
+    Run = {};
+}
+
+unsigned WorkerCount() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 } // namespace
 
 bool CheckRecords(TTextFileReader& Reader, const QString& FileName,
                   const TSegmentMatrices& Matrices, TRecordReport& Report) {
-    TLineChecker checker(Matrices, Report);
     Report.BeginFile(FileName);
+    TRecordTally tally;
+    TOrderedPool<TReportedRun> pool(WorkerCount());
+    // A few pieces ahead keep every worker busy; more would only hold memory.
+    const size_t ahead = 2 * WorkerCount();
+    TLinePieceReader pieces(Reader, PieceBytes);
+    std::exception_ptr readError; // the lines read before it are still reported
     try {
-        ForEachFileLine(Reader, std::ref(checker));
+        for (bool more = true; more;) {
+            TLinePiece piece;
+            try {
+                more = pieces.Next(piece);
+            } catch (...) {
+                readError = std::current_exception();
+                more = false;
+            }
+            if (more)
+                pool.Submit([&Matrices, &Report, piece = std::move(piece)] {
+                    return CheckPiece(piece, Matrices, Report);
+                });
+            while (pool.Waiting() > (more ? ahead : 0)) {
+                TReportedRun run = pool.TakeNext();
+                WriteRun(run, Report, tally);
+            }
+        }
     } catch (...) {
-        Report.EndFileEarly();
+        Report.EndFileEarly(tally);
         throw;
     }
-    Report.EndFile();
-    return checker.AllGood();
+    if (readError) {
+        Report.EndFileEarly(tally);
+        std::rethrow_exception(readError);
+    }
+    Report.EndFile(tally);
+    return tally.AllMatched();
 }
 
 bool CheckRecordText(QStringView Text, const QString& Name, const TSegmentMatrices& Matrices,
                      TRecordReport& Report) {
-    TLineChecker checker(Matrices, Report);
     Report.BeginFile(Name);
-    ForEachLine(Text, std::ref(checker));
-    Report.EndFile();
-    return checker.AllGood();
+    TRecordTally tally;
+    TLineChecker checker(Matrices, Report, 1);
+    ForEachLine(Text, [&](QStringView line) {
+        checker(line);
+        if (checker.Run().Text.Size() >= WriteAt)
+            WriteRun(checker.Run(), Report, tally);
+    });
+    WriteRun(checker.Run(), Report, tally);
+    Report.EndFile(tally);
+    return tally.AllMatched();
 }

@@ -1,36 +1,46 @@
 #include "JsonLinesReport.h"
 
-void TJsonLinesReport::Field(QStringView Name, QStringView Value, int Width) {
-    FOut << "{\"name\":\"";
-    FOut.AppendJsonEscaped(Name);
-    FOut << "\",\"value\":\"";
-    FOut.AppendJsonEscaped(Value);
-    FOut << "\",\"width\":" << (long long)Width << '}';
+namespace {
+
+void WriteField(TUtf8Text& Out, QStringView Name, QStringView Value, int Width) {
+    Out << "{\"name\":\"";
+    Out.AppendJsonEscaped(Name);
+    Out << "\",\"value\":\"";
+    Out.AppendJsonEscaped(Value);
+    Out << "\",\"width\":" << (long long)Width << '}';
 }
 
-void TJsonLinesReport::Record(qint64 LineNumber, QStringView Line, const TRecordCut& Cut) {
-    if (FOnlyMismatches && IsGood(Cut))
+} // namespace
+
+void TJsonLinesReport::BeginFile(const QString& FileName) {
+    TUtf8Text start;
+    start << "{\"file\":\"";
+    start.AppendJsonEscaped(FileName);
+    start << "\",\"line\":";
+    FFileStart = start.View();
+}
+
+void TJsonLinesReport::Record(TCheckedRecord& Record, TUtf8Text& Out) const {
+    if (FOnlyMismatches && Record.Verdict == TRecordVerdict::Match)
         return;
-    FOut << "{\"file\":\"";
-    FOut.AppendJsonEscaped(FFileName);
-    FOut << "\",\"line\":" << (long long)LineNumber << ",\"title\":\"";
-    FOut.AppendJsonEscaped(Cut.Segment.Title);
-    FOut << "\",\"expected\":" << (long long)Cut.ExpectedLength
-         << ",\"actual\":" << (long long)Cut.ActualLength << ",\"verdict\":\""
-         << VerdictName(Cut.Verdict) << "\",\"fields\":[";
-    const TMatrixArray* matrix = Cut.Segment.Matrix;
-    for (size_t row = 0; row < Cut.Fields.size(); ++row) {
+    const TRecordCut& cut = Record.Cut();
+    Out << FFileStart << (long long)Record.Number << ",\"title\":\"";
+    Out.AppendJsonEscaped(cut.Segment.Title);
+    Out << "\",\"expected\":" << (long long)cut.ExpectedLength
+        << ",\"actual\":" << (long long)cut.ActualLength << ",\"verdict\":\""
+        << VerdictName(cut.Verdict) << "\",\"fields\":[";
+    const TMatrixArray* matrix = cut.Segment.Matrix;
+    for (size_t row = 0; row < cut.Fields.size(); ++row) {
         if (row > 0)
-            FOut << ',';
-        const TFieldSpan span = Cut.Fields[row];
-        Field(matrix->Name(qsizetype(row)), Line.mid(span.Start, span.Length),
-              matrix->WidthValue(qsizetype(row)));
+            Out << ',';
+        const TFieldSpan span = cut.Fields[row];
+        WriteField(Out, matrix->Name(qsizetype(row)), Record.Line.sliced(span.Start, span.Length),
+                   matrix->WidthValue(qsizetype(row)));
     }
-    if (Cut.HasExtra()) {
-        if (!Cut.Fields.empty())
-            FOut << ',';
-        Field(ExtraDataName, Line.mid(Cut.Extra.Start, Cut.Extra.Length), 0);
+    if (cut.HasExtra()) {
+        if (!cut.Fields.empty())
+            Out << ',';
+        WriteField(Out, ExtraDataName, Record.Line.sliced(cut.Extra.Start, cut.Extra.Length), 0);
     }
-    FOut << "]}\n";
-    FOut.EndUnit();
+    Out << "]}\n";
 }

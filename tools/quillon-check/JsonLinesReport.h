@@ -1,24 +1,22 @@
 #pragma once
 
-#include "OutputBuffer.h"
 #include "RecordReport.h"
+
+#include <string>
 
 // One JSON object per record line:
 // {"file","line","title","expected","actual","verdict","fields":[{"name","value","width"}...]}
 class TJsonLinesReport : public TRecordReport {
 public:
     TJsonLinesReport(TOutputBuffer& AOut, bool AOnlyMismatches)
-        : FOut(AOut), FOnlyMismatches(AOnlyMismatches) {}
+        : TRecordReport(AOut), FOnlyMismatches(AOnlyMismatches) {}
 
-    void BeginFile(const QString& FileName) override { FFileName = FileName; }
-    void Record(qint64 LineNumber, QStringView Line, const TRecordCut& Cut) override;
-    void EndFile() override { FOut.Flush(); }
-    void EndFileEarly() override { FOut.Flush(); }
+    void BeginFile(const QString& FileName) override;
+    void Record(TCheckedRecord& Record, TUtf8Text& Out) const override;
+    void EndFile(const TRecordTally&) override { FOut.Flush(); }
+    void EndFileEarly(const TRecordTally&) override { FOut.Flush(); }
 
 private:
-    void Field(QStringView Name, QStringView Value, int Width);
-
-    TOutputBuffer& FOut;
     bool FOnlyMismatches;
-    QString FFileName;
+    std::string FFileStart; // {"file":"<the file's name>","line": (the same for every record)
 };

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "Utf8Text.h"
+
 #include "platform/errors/Exception.h"
 
-#include <QByteArrayView>
-#include <QStringView>
-#include <string>
 #include <string_view>
 
 // The output cannot be written. Raised at the first write that fails, so that
@@ -22,40 +21,26 @@ private:
 
 // Collects output as UTF-8 and writes it in large blocks: the checker may
 // write a line for each of millions of records. Failed writes raise EWriteError.
-class TOutputBuffer {
+class TOutputBuffer : public TUtf8Text {
 public:
     // Raises EWriteError at once when ADescriptor is closed or not open for writing.
     explicit TOutputBuffer(int ADescriptor);
     TOutputBuffer(const TOutputBuffer&) = delete;
     TOutputBuffer& operator=(const TOutputBuffer&) = delete;
 
-    TOutputBuffer& operator<<(std::string_view Text) {
-        FBytes.append(Text);
-        return *this;
-    }
-    TOutputBuffer& operator<<(char Character) {
-        FBytes.push_back(Character);
-        return *this;
-    }
-    TOutputBuffer& operator<<(QStringView Text);
-    TOutputBuffer& operator<<(long long Number);
-
-    // A file name as the file system spells it (platform/text/FileNames.h).
-    void AppendFileName(QStringView Name);
-    // Text with every character a JSON string may not hold as it is escaped.
-    void AppendJsonEscaped(QStringView Text);
-
     // Ends a unit of output (a line); writes out once enough has gathered.
     void EndUnit() {
-        if (FBytes.size() >= FlushAt)
+        if (Size() >= FlushAt)
             Flush();
     }
+    // Text made elsewhere (a run of report lines), after what has gathered;
+    // a long one goes out as it is, without a copy.
+    void Write(std::string_view Text);
     void Flush();
 
 private:
-    void AppendCodePoint(char32_t CodePoint);
+    void WriteOut(std::string_view Bytes);
 
     static constexpr size_t FlushAt = 1 << 16;
     int FDescriptor;
-    std::string FBytes;
 };

@@ -9,79 +9,64 @@ constexpr const char* Plain = "\033[0m";
 } // namespace
 
 void TSummaryReport::BeginFile(const QString& FileName) {
-    FRecords = FMismatched = FUnknown = 0;
-    FPerTitle.clear();
-    Paint(Bold);
+    Paint(Bold, FOut);
     FOut.AppendFileName(FileName);
-    Paint(Plain);
+    Paint(Plain, FOut);
     FOut << '\n';
     // A file can take long to read: an output that cannot be written should
     // be known before that, not after.
     FOut.Flush();
 }
 
-void TSummaryReport::CountTitle(QStringView Title) {
-    for (auto& [title, count] : FPerTitle)
-        if (title.data() == Title.data()) { // titles are fixed texts: one address each
-            ++count;
-            return;
-        }
-    FPerTitle.emplace_back(Title, 1);
-}
-
-void TSummaryReport::ListWrongFields(const TRecordCut& Cut) {
+void TSummaryReport::ListWrongFields(const TRecordCut& Cut, TUtf8Text& Out) const {
     const TMatrixArray* matrix = Cut.Segment.Matrix;
     const char* separator = "; wrong length: ";
     for (size_t row = 0; row < Cut.Fields.size(); ++row) {
         if (Cut.Fields[row].Length == matrix->WidthValue(qsizetype(row)))
             continue;
-        FOut << separator << QStringView(matrix->Name(qsizetype(row)));
+        Out << separator << QStringView(matrix->Name(qsizetype(row)));
         separator = ", ";
     }
     if (Cut.HasExtra())
-        FOut << separator << ExtraDataName;
+        Out << separator << ExtraDataName;
 }
 
-void TSummaryReport::Record(qint64 LineNumber, QStringView, const TRecordCut& Cut) {
-    ++FRecords;
-    CountTitle(Cut.Segment.Title);
-    const TRecordVerdict verdict = RecordVerdictOf(Cut);
-    if (verdict == TRecordVerdict::Match)
+void TSummaryReport::Record(TCheckedRecord& Record, TUtf8Text& Out) const {
+    if (Record.Verdict == TRecordVerdict::Match)
         return;
-    const bool unknown = verdict == TRecordVerdict::Unknown;
-    ++(unknown ? FUnknown : FMismatched);
-
-    FOut << "  line " << (long long)LineNumber << ": ";
-    Paint(unknown ? Yellow : Red);
-    FOut << Cut.Segment.Title;
-    Paint(Plain);
-    FOut << ", expected " << (long long)Cut.ExpectedLength << ", actual "
-         << (long long)Cut.ActualLength;
+    const bool unknown = Record.Verdict == TRecordVerdict::Unknown;
+    const TRecordCut& measured = Record.Measured();
+    Out << "  line " << (long long)Record.Number << ": ";
+    Paint(unknown ? Yellow : Red, Out);
+    Out << measured.Segment.Title;
+    Paint(Plain, Out);
+    Out << ", expected " << (long long)measured.ExpectedLength << ", actual "
+        << (long long)measured.ActualLength;
     if (!unknown)
-        ListWrongFields(Cut);
-    FOut << '\n';
-    FOut.EndUnit();
+        ListWrongFields(Record.Cut(), Out);
+    Out << '\n';
 }
 
-void TSummaryReport::WriteCounts(const char* Lead, const char* Tail, bool Bad) {
-    FOut << Lead << FRecords << (FRecords == 1 ? " record" : " records");
+void TSummaryReport::WriteCounts(const TRecordTally& Tally, const char* Lead, const char* Tail,
+                                 bool Bad) {
+    FOut << Lead << Tally.Records << (Tally.Records == 1 ? " record" : " records");
     const char* separator = ": ";
-    for (const auto& [title, count] : FPerTitle) {
+    for (const auto& [title, count] : Tally.PerTitle) {
         FOut << separator << title << ' ' << count;
         separator = ", ";
     }
     FOut << '\n' << "  ";
-    Paint(Bad ? Red : Green);
-    FOut << FMismatched << " mismatched, " << FUnknown << " unknown" << Tail;
-    Paint(Plain);
+    Paint(Bad ? Red : Green, FOut);
+    FOut << Tally.Mismatched << " mismatched, " << Tally.Unknown << " unknown" << Tail;
+    Paint(Plain, FOut);
     FOut << '\n';
     FOut.Flush();
 }
 
-void TSummaryReport::EndFile() {
-    WriteCounts("  ", "", FMismatched + FUnknown > 0);
+void TSummaryReport::EndFile(const TRecordTally& Tally) {
+    WriteCounts(Tally, "  ", "", !Tally.AllMatched());
 }
 
-void TSummaryReport::EndFileEarly() {
-    WriteCounts("  stopped by an error after ", " so far", true);
+void TSummaryReport::EndFileEarly(const TRecordTally& Tally) {
+    WriteCounts(Tally, "  stopped by an error after ", " so far", true);
 }

@@ -1,35 +1,25 @@
 #pragma once
 
-#include "OutputBuffer.h"
 #include "RecordReport.h"
-
-#include <utility>
-#include <vector>
 
 // The terminal report: per file, a line for each record that does not match
 // its layout, then the counts.
 class TSummaryReport : public TRecordReport {
 public:
-    TSummaryReport(TOutputBuffer& AOut, bool AColour) : FOut(AOut), FColour(AColour) {}
+    TSummaryReport(TOutputBuffer& AOut, bool AColour) : TRecordReport(AOut), FColour(AColour) {}
 
     void BeginFile(const QString& FileName) override;
-    void Record(qint64 LineNumber, QStringView Line, const TRecordCut& Cut) override;
-    void EndFile() override;
-    void EndFileEarly() override;
+    void Record(TCheckedRecord& Record, TUtf8Text& Out) const override;
+    void EndFile(const TRecordTally& Tally) override;
+    void EndFileEarly(const TRecordTally& Tally) override;
 
 private:
-    void CountTitle(QStringView Title);
-    void ListWrongFields(const TRecordCut& Cut);
-    void WriteCounts(const char* Lead, const char* Tail, bool Bad);
-    void Paint(const char* Escape) {
+    void ListWrongFields(const TRecordCut& Cut, TUtf8Text& Out) const;
+    void WriteCounts(const TRecordTally& Tally, const char* Lead, const char* Tail, bool Bad);
+    void Paint(const char* Escape, TUtf8Text& Out) const {
         if (FColour)
-            FOut << Escape;
+            Out << Escape;
     }
 
-    TOutputBuffer& FOut;
     bool FColour;
-    long long FRecords = 0;
-    long long FMismatched = 0;
-    long long FUnknown = 0;
-    std::vector<std::pair<QStringView, long long>> FPerTitle; // in order of first appearance
 };

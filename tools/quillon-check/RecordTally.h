@@ -1,0 +1,23 @@
+#pragma once
+
+#include "RecordVerdict.h"
+
+#include <QStringView>
+#include <utility>
+#include <vector>
+
+// How the records of a file, or of a run of its lines, came out.
+struct TRecordTally {
+    long long Records = 0;
+    long long Mismatched = 0;
+    long long Unknown = 0;
+    std::vector<std::pair<QStringView, long long>> PerTitle; // in order of first appearance
+
+    void Count(QStringView Title, TRecordVerdict Verdict);
+    // Adds the tally of the lines that follow these.
+    void Add(const TRecordTally& Later);
+    bool AllMatched() const { return Mismatched + Unknown == 0; }
+
+private:
+    void CountTitle(QStringView Title, long long Count);
+};
