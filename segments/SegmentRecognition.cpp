@@ -35,7 +35,9 @@ constexpr TLetterChoice GaUcrByLetter[] = {
 };
 
 bool IsMtibrs(QStringView Line) {
-    return Line.startsWith(u"    ") && Line[4] != u' ';
+    // Compared unit by unit: this runs for every record.
+    return Line[0] == u' ' && Line[1] == u' ' && Line[2] == u' ' && Line[3] == u' ' &&
+           Line[4] != u' ';
 }
 
 const TSegmentChoice* MtibrsChoice(char16_t LevelChar) {

@@ -2,10 +2,12 @@
 // breakout, and checks what must hold for any input: a file read line by line
 // splits exactly like its whole text, and every character of a record line
 // lands in exactly one field. (Text cut into pieces anywhere is the business
-// of fuzz/text.)
+// of fuzz/text.) The same file cut into line pieces brings the same lines,
+// and measuring a record agrees with cutting it.
 
 #include "Breakout.h"
 #include "platform/text/FileLines.h"
+#include "platform/text/LinePieces.h"
 #include "platform/text/TextDecoder.h"
 
 #include <cstdlib>
@@ -33,6 +35,41 @@ QStringList ReadThroughFile(const uint8_t* Data, size_t Size) {
     return lines;
 }
 
+// The same file cut into line pieces of a few bytes each, every line numbered
+// by its piece.
+QStringList ReadThroughPieces(const uint8_t* Data, size_t Size) {
+    const int fd = memfd_create("fuzz", 0);
+    Require(fd >= 0);
+    Require(write(fd, Data, Size) == ssize_t(Size));
+    lseek(fd, 0, SEEK_SET);
+    QStringList lines;
+    {
+        TTextFileReader reader(fd, QStringLiteral("fuzz"));
+        TLinePieceReader pieces(reader, qsizetype(1 + Size % 13));
+        TLinePiece piece;
+        QString text;
+        while (pieces.Next(piece)) {
+            Require(piece.FirstLine == lines.size() + 1);
+            ForEachPieceLine(piece, text, [&](QStringView line) { lines.append(line.toString()); });
+        }
+    }
+    close(fd);
+    return lines;
+}
+
+// Measuring a record gives what cutting it gives, but the fields.
+void CheckMeasure(const QString& Line) {
+    TRecordCut cut, measured;
+    CutRecord(Line, SharedMatrices(), cut);
+    MeasureRecord(Line, SharedMatrices(), measured);
+    Require(measured.Fields.empty());
+    Require(measured.Segment.Matrix == cut.Segment.Matrix);
+    Require(measured.Extra.Start == cut.Extra.Start && measured.Extra.Length == cut.Extra.Length);
+    Require(measured.ExpectedLength == cut.ExpectedLength);
+    Require(measured.ActualLength == cut.ActualLength);
+    Require(measured.Verdict == cut.Verdict);
+}
+
 void CheckBreakout(const QString& Line) {
     const TBreakoutResult r = BreakoutMessage(Line, SharedMatrices());
     qsizetype actual = 0;
@@ -52,7 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(Data), qsizetype(Size));
     const QStringList lines = SplitLines(DecodeText(bytes));
     Require(ReadThroughFile(Data, Size) == lines);
-    for (const QString& line : lines)
+    Require(ReadThroughPieces(Data, Size) == lines);
+    for (const QString& line : lines) {
         CheckBreakout(line);
+        CheckMeasure(line);
+    }
     return 0;
 }

@@ -62,11 +62,14 @@ TPieces DecodeInPieces(TTextEncoding Encoding, QByteArrayView Bytes,
 }
 
 // Qt decodes a whole, complete input as we do; only at the end of the input,
-// or of a piece, does it go its own way.
+// or of a piece, does it go its own way. A byte-order mark at the start is
+// text here (U+FEFF): the decoder is handed the bytes after the file's own
+// mark, and a second one belongs to the text. Qt is told to keep it too.
 void CompareWithQt(TTextEncoding Encoding, QByteArrayView Bytes, const QString& Text) {
     if (Encoding == TTextEncoding::Utf8) {
         QByteArray complete = Bytes.toByteArray() + "\n";
-        Require(DecodeWhole(Encoding, complete) == QString::fromUtf8(complete));
+        QStringDecoder qt(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        Require(DecodeWhole(Encoding, complete) == QString(qt(complete)));
     } else if (Encoding != TTextEncoding::Windows1252 && Bytes.size() % 2 == 0) {
         QStringDecoder qt(Encoding == TTextEncoding::Utf16LE ? QStringDecoder::Utf16LE
                                                              : QStringDecoder::Utf16BE,

@@ -163,6 +163,55 @@ TEST_F(QuillonCheck, JsonLinesCarryEveryFieldOfEveryRecord) {
     EXPECT_TRUE(blank["fields"].toArray().isEmpty());
 }
 
+// Every kind of character JSON escapes or UTF-8 encodes, at each place in a
+// run of plain text, comes out as it must: escaped, encoded, or (half a
+// surrogate pair, which UTF-8 cannot hold) as its \u escape.
+TEST_F(QuillonCheck, JsonWritesEveryKindOfCharacterWhereverItStands) {
+    const QString specials = u"\"\\\t\b\x01\x1F\x7F\u2028\u2029\u00E9\U0001F600"_qs +
+                             QChar(0xD800) + u"x"_qs + QChar(0xDC00) + u"abcdefgh\u20AC"_qs;
+    const QByteArray escaped = "\\\"\\\\\\t\\u0008\\u0001\\u001f\x7F\\u2028\\u2029\xC3\xA9"
+                               "\xF0\x9F\x98\x80\\ud800x\\udc00abcdefgh\xE2\x82\xAC";
+    QString text;
+    QByteArray expected;
+    for (int lead = 0; lead < 10; ++lead) {
+        const QString line = u"Q"_qs + QString(lead, u'a') + specials;
+        text += line + u"\r"_qs;
+        expected += "\"name\":\"Extra Data\",\"value\":\"Q" + QByteArray(lead, 'a') + escaped;
+    }
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const TRun run =
+        RunProgram(QStringLiteral(QUILLON_CHECK), {"--json", Write("u16.txt", utf16)}, {});
+    const QByteArray out = run.Out.toUtf8();
+    QByteArray values;
+    for (const QByteArray& line : out.split('\n'))
+        if (const qsizetype at = line.indexOf("\"name\":\"Extra Data\""); at >= 0)
+            values += line.mid(at, line.lastIndexOf("\",\"width\"") - at);
+    EXPECT_EQ(values.toStdString(), expected.toStdString());
+}
+
+// Records far beyond what one piece of the file holds keep their numbers and
+// their order, from a file and from a pipe alike.
+TEST_F(QuillonCheck, ManyRecordsKeepTheirNumbersAndOrder) {
+    const int count = 40000;
+    const QList<int> faulty = {1, 2, 9999, 10000, 23456, count};
+    QByteArray records;
+    for (int number = 1; number <= count; ++number)
+        records +=
+            (faulty.contains(number) ? Admin + "x" : Offender) + (number % 2 ? "\r\n" : "\n");
+    QString expected;
+    for (int number : faulty)
+        expected += QStringLiteral("  line %1: Admin, expected 96, actual 97; "
+                                   "wrong length: Extra Data\n")
+                        .arg(number);
+    expected += QStringLiteral("  %1 records: Admin 6, Offender %2\n  6 mismatched, 0 unknown\n")
+                    .arg(count)
+                    .arg(count - 6);
+    const QString file = Write("many.txt", records);
+    EXPECT_EQ(RunCheck({file}).Out, file + "\n" + expected);
+    EXPECT_EQ(RunCheck({"-"}, records).Out, "-\n" + expected);
+}
+
 TEST_F(QuillonCheck, OnlyMismatchesKeepsTheRecordsThatDoNotMatch) {
     const TRun run = RunCheck({"--json", "--only-mismatches", Bad});
     const QStringList lines = run.Out.split(u'\n', Qt::SkipEmptyParts);

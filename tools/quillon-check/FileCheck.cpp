@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -47,19 +49,46 @@ private:
     TReportedRun FRun;
 };
 
+// Report texts whose runs have been written, kept for the runs to come: a
+// text grows to a few MiB for a piece's JSON, and fresh memory for every
+// piece would cost more than the JSON itself.
+class TTextShelf {
+public:
+    TUtf8Text Take() {
+        const std::lock_guard lock(FMutex);
+        if (FTexts.empty())
+            return {};
+        TUtf8Text text = std::move(FTexts.back());
+        FTexts.pop_back();
+        return text;
+    }
+    void Put(TUtf8Text&& Text) {
+        Text.Clear();
+        const std::lock_guard lock(FMutex);
+        FTexts.push_back(std::move(Text));
+    }
+
+private:
+    std::mutex FMutex;
+    std::vector<TUtf8Text> FTexts;
+};
+
 TReportedRun CheckPiece(const TLinePiece& Piece, const TSegmentMatrices& Matrices,
-                        const TRecordReport& Report) {
+                        const TRecordReport& Report, TUtf8Text&& Text) {
     TLineChecker checker(Matrices, Report, Piece.FirstLine);
-    QString text;
-    ForEachPieceLine(Piece, text, std::ref(checker));
+    checker.Run().Text = std::move(Text);
+    thread_local QString decoded; // each worker's, kept from piece to piece
+    ForEachPieceLine(Piece, decoded, std::ref(checker));
     return std::move(checker.Run());
 }
 
-// Writes a run's text and counts its tally into the file's; the run is then empty.
+// Writes a run's text and counts its tally into the file's; the run then
+// starts again, its text's memory kept.
 void WriteRun(TReportedRun& Run, TRecordReport& Report, TRecordTally& Tally) {
     Report.WriteRecords(Run.Text);
     Tally.Add(Run.Tally);
-    Run = {};
+    Run.Text.Clear();
+    Run.Tally = {};
 }
 
 unsigned WorkerCount() {
@@ -72,6 +101,7 @@ bool CheckRecords(TTextFileReader& Reader, const QString& FileName,
                   const TSegmentMatrices& Matrices, TRecordReport& Report) {
     Report.BeginFile(FileName);
     TRecordTally tally;
+    TTextShelf shelf;
     TOrderedPool<TReportedRun> pool(WorkerCount());
     // A few pieces ahead keep every worker busy; more would only hold memory.
     const size_t ahead = 2 * WorkerCount();
@@ -87,12 +117,13 @@ bool CheckRecords(TTextFileReader& Reader, const QString& FileName,
                 more = false;
             }
             if (more)
-                pool.Submit([&Matrices, &Report, piece = std::move(piece)] {
-                    return CheckPiece(piece, Matrices, Report);
+                pool.Submit([&Matrices, &Report, &shelf, piece = std::move(piece)] {
+                    return CheckPiece(piece, Matrices, Report, shelf.Take());
                 });
             while (pool.Waiting() > (more ? ahead : 0)) {
                 TReportedRun run = pool.TakeNext();
                 WriteRun(run, Report, tally);
+                shelf.Put(std::move(run.Text));
             }
         }
     } catch (...) {

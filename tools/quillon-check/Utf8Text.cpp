@@ -124,12 +124,6 @@ void TUtf8Text::Grow(size_t Count) {
     FCapacity = capacity;
 }
 
-TUtf8Text& TUtf8Text::operator<<(std::string_view Text) {
-    std::memcpy(Room(Text.size()), Text.data(), Text.size());
-    FSize += Text.size();
-    return *this;
-}
-
 TUtf8Text& TUtf8Text::operator<<(QStringView Text) {
     const char16_t* text = Text.utf16();
     const qsizetype size = Text.size();

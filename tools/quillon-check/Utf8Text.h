@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -14,7 +15,11 @@ public:
     TUtf8Text(TUtf8Text&&) noexcept = default;
     TUtf8Text& operator=(TUtf8Text&&) noexcept = default;
 
-    TUtf8Text& operator<<(std::string_view Text);
+    TUtf8Text& operator<<(std::string_view Text) {
+        std::memcpy(Room(Text.size()), Text.data(), Text.size());
+        FSize += Text.size();
+        return *this;
+    }
     TUtf8Text& operator<<(char Character) {
         *Room(1) = Character;
         ++FSize;
