@@ -16,6 +16,8 @@ public:
     TUtf8Text& operator=(TUtf8Text&&) noexcept = default;
 
     TUtf8Text& operator<<(std::string_view Text) {
+        if (Text.empty()) // its data may be null, which memcpy may not be handed
+            return *this;
         std::memcpy(Room(Text.size()), Text.data(), Text.size());
         FSize += Text.size();
         return *this;
