@@ -18,10 +18,18 @@ void TRecordTally::Add(const TRecordTally& Later) {
 }
 
 void TRecordTally::CountTitle(QStringView Title, long long Count) {
-    for (auto& [title, count] : PerTitle)
+    // The segments of an incident come in the same order each time: the
+    // search starts at the title after the last one counted.
+    const size_t titles = PerTitle.size();
+    for (size_t i = 0; i < titles; ++i) {
+        const size_t at = (FNextTitle + i) % titles;
+        auto& [title, count] = PerTitle[at];
         if (title.data() == Title.data()) { // titles are fixed texts: one address each
             count += Count;
+            FNextTitle = at + 1;
             return;
         }
+    }
     PerTitle.emplace_back(Title, Count);
+    FNextTitle = 0;
 }

@@ -20,4 +20,6 @@ struct TRecordTally {
 
 private:
     void CountTitle(QStringView Title, long long Count);
+
+    size_t FNextTitle = 0; // where the search for the next title starts
 };
