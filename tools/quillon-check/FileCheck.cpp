@@ -91,8 +91,10 @@ void WriteRun(TReportedRun& Run, TRecordReport& Report, TRecordTally& Tally) {
     Run.Tally = {};
 }
 
+// Every core, up to a few: each worker holds a piece's report in memory, and
+// reading and writing keep pace with no more than that.
 unsigned WorkerCount() {
-    return std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 }
 
 } // namespace
@@ -104,7 +106,7 @@ bool CheckRecords(TTextFileReader& Reader, const QString& FileName,
     TTextShelf shelf;
     TOrderedPool<TReportedRun> pool(WorkerCount());
     // A few pieces ahead keep every worker busy; more would only hold memory.
-    const size_t ahead = 2 * WorkerCount();
+    const size_t ahead = WorkerCount() + 2;
     TLinePieceReader pieces(Reader, PieceBytes);
     std::exception_ptr readError; // the lines read before it are still reported
     try {
