@@ -17,8 +17,11 @@ void WriteGawkLayouts(const TSegmentMatrices& Matrices) {
     for (const TRecordKind& kind : RecordKinds()) {
         const TMatrixArray& matrix = Matrices.*kind.Matrix;
         std::string widths;
-        for (qsizetype row = 0; row < matrix.RowCount(); ++row)
-            widths += (row ? " " : "") + std::to_string(matrix.WidthValue(row));
+        for (qsizetype row = 0; row < matrix.RowCount(); ++row) {
+            if (row > 0)
+                widths += ' ';
+            widths += std::to_string(matrix.WidthValue(row));
+        }
         std::printf("    widths[\"%c\"] = \"%s\"; rows[\"%c\"] = %lld; expected[\"%c\"] = %d\n",
                     kind.Head, widths.c_str(), kind.Head, (long long)matrix.RowCount(), kind.Head,
                     matrix.ExpectedLength());
