@@ -8,11 +8,11 @@
 //       connection, the text read whole.
 // Each Execute figure is the median of its runs; the two sides alternate.
 
-#include "AgencyRecords.h"
 #include "BenchSite.h"
 #include "MessageGrid.h"
 #include "QuillonApplication.h"
 #include "RecordRetrieval.h"
+#include "ReportSite.h"
 #include "SiteServer.h"
 #include "frmMain.h"
 
@@ -42,55 +42,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int ReportLines = 10000;
-// QUILLON_BENCH_RUNS sets another number, for profiling.
-const int Runs = qEnvironmentVariableIntValue("QUILLON_BENCH_RUNS") > 0
-                     ? qEnvironmentVariableIntValue("QUILLON_BENCH_RUNS")
-                     : 15;
-const QString OffenseNo = QStringLiteral("2026-000500");
-const QString UniqueKey = QStringLiteral("OF20260000000000000500");
+const int Runs = BenchRuns();
+const QString& OffenseNo = ReportOffenseNo;
 
 double Milliseconds(Clock::duration ADuration) {
     return std::chrono::duration<double, std::milli>(ADuration).count();
-}
-
-double Median(std::vector<double> AValues) {
-    std::sort(AValues.begin(), AValues.end());
-    return AValues[AValues.size() / 2];
-}
-
-// A site whose Offense report of OffenseNo has ReportLines records.
-QString WriteFixture(const QTemporaryDir& ADir) {
-    std::mt19937 random(7);
-    const TReportFacts facts{OffenseNo, QStringLiteral("AR-26-0500"), QStringLiteral("GA0600000"),
-                             QDate(2026, 3, 9)};
-    QJsonArray lines;
-    for (int i = 0; i < ReportLines; ++i)
-        lines.append(MakeAgencyRecord('2', facts, i % 3 == 2, random));
-    const QJsonObject fixture{
-        {"include", QJsonArray{QStringLiteral(QUILLON_SITE_FIXTURES "/rms-objects.json")}},
-        {"default_database", "RMS"},
-        {"tables",
-         QJsonArray{
-             QJsonObject{
-                 {"create", "CREATE TABLE RMS.dbo.ConnectLib (ProgramID VARCHAR(20) NOT NULL, "
-                            "ConnString VARCHAR(500) NULL, HelpFile VARCHAR(255) NULL, "
-                            "LogFile VARCHAR(255) NULL, UseInitial BIT NULL)"},
-                 {"rows",
-                  QJsonArray{QJsonArray{"RMS", QJsonValue(), QJsonValue(), QJsonValue(), 1}}}},
-             QJsonObject{{"create", "CREATE TABLE Offense.dbo.Offense (OffenseNo VARCHAR(15) NOT "
-                                    "NULL PRIMARY KEY, UniqueKey VARCHAR(22) NOT NULL)"},
-                         {"rows", QJsonArray{QJsonArray{OffenseNo, UniqueKey}}}},
-         }},
-        {"records",
-         QJsonArray{QJsonObject{
-             {"routine", "fnbx_MTIBRS_GetSegments_Offense"}, {"key", UniqueKey}, {"text", lines}}}},
-    };
-    const QString path = ADir.filePath(QStringLiteral("bench-site.json"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(fixture).toJson()) < 0)
-        throw std::runtime_error("cannot write the fixture");
-    return path;
 }
 
 void Check(SQLRETURN AResult, const char* AWhat) {
@@ -226,7 +182,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     try {
         QTemporaryDir dir;
-        TSiteServer site(WriteFixture(dir));
+        TSiteServer site(WriteReportSite(dir));
         UseSiteFromWorkingFolder(dir, site);
 
         const Clock::time_point appStart = Clock::now();

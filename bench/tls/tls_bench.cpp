@@ -5,7 +5,7 @@
 // Also the connect of each kind. Each figure is the median of its runs; the
 // two sides alternate run by run.
 
-#include "AgencyRecords.h"
+#include "ReportSite.h"
 #include "SiteServer.h"
 #include "TestCertificates.h"
 #include "platform/data/MSConnection.h"
@@ -29,17 +29,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int ReportLines = 10000;
-const int Runs = qEnvironmentVariableIntValue("QUILLON_BENCH_RUNS") > 0
-                     ? qEnvironmentVariableIntValue("QUILLON_BENCH_RUNS")
-                     : 15;
-const QString OffenseNo = QStringLiteral("2026-000500");
-const QString UniqueKey = QStringLiteral("OF20260000000000000500");
-
-double Median(std::vector<double> AValues) {
-    std::sort(AValues.begin(), AValues.end());
-    return AValues[AValues.size() / 2];
-}
+const int Runs = BenchRuns();
+const QString& OffenseNo = ReportOffenseNo;
 
 // Median milliseconds of each side over Runs alternating runs.
 std::pair<double, double> Compare(const std::function<void()>& APlain,
@@ -55,32 +46,6 @@ std::pair<double, double> Compare(const std::function<void()>& APlain,
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
     return {Median(plain), Median(encrypted)};
-}
-
-// A site whose Offense report of OffenseNo has ReportLines record lines.
-QString WriteFixture(const QTemporaryDir& ADir) {
-    std::mt19937 random(7);
-    const TReportFacts facts{OffenseNo, QStringLiteral("AR-26-0500"), QStringLiteral("GA0600000"),
-                             QDate(2026, 3, 9)};
-    QJsonArray lines;
-    for (int i = 0; i < ReportLines; ++i)
-        lines.append(MakeAgencyRecord('2', facts, i % 3 == 2, random));
-    const QJsonObject fixture{
-        {"include", QJsonArray{QStringLiteral(QUILLON_SITE_FIXTURES "/rms-objects.json")}},
-        {"default_database", "RMS"},
-        {"tables", QJsonArray{QJsonObject{{"create", "CREATE TABLE Offense.dbo.Offense (OffenseNo "
-                                                     "VARCHAR(15) NOT NULL PRIMARY KEY, UniqueKey "
-                                                     "VARCHAR(22) NOT NULL)"},
-                                          {"rows", QJsonArray{QJsonArray{OffenseNo, UniqueKey}}}}}},
-        {"records",
-         QJsonArray{QJsonObject{
-             {"routine", "fnbx_MTIBRS_GetSegments_Offense"}, {"key", UniqueKey}, {"text", lines}}}},
-    };
-    const QString path = ADir.filePath(QStringLiteral("tls-bench-site.json"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(fixture).toJson()) < 0)
-        throw std::runtime_error("cannot write the fixture");
-    return path;
 }
 
 // The report's text, fetched as Execute fetches it.
@@ -115,7 +80,7 @@ int main() {
         const TTestCertificates certificates;
         qputenv("SSL_CERT_FILE", certificates.AuthorityFile().toLocal8Bit());
         QTemporaryDir dir;
-        TSiteServer site(WriteFixture(dir), certificates.SignedServer());
+        TSiteServer site(WriteReportSite(dir), certificates.SignedServer());
         const QString plainString = site.ConnectString();
         const QString encryptedString =
             plainString + QStringLiteral(";Use Encryption for Data=True");

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <vector>
+
+// The report the fetch benchmarks fetch: an Offense report of ReportLines
+// agency-like records under one offense number, at a site whose ConnectLib
+// row for RMS uses the site's own connection.
+inline constexpr int ReportLines = 10000;
+inline const QString ReportOffenseNo = QStringLiteral("2026-000500");
+inline const QString ReportUniqueKey = QStringLiteral("OF20260000000000000500");
+
+// Writes that site's fixture into ADir and returns its path. Throws
+// std::runtime_error when the file cannot be written.
+QString WriteReportSite(const QTemporaryDir& ADir);
+
+// How many runs a benchmark times: 15, or QUILLON_BENCH_RUNS (for profiling).
+int BenchRuns();
+
+double Median(std::vector<double> AValues);
