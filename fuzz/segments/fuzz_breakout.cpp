@@ -21,11 +21,17 @@ void Require(bool Condition) {
         std::abort();
 }
 
-QStringList ReadThroughFile(const uint8_t* Data, size_t Size) {
+// The input as a file in memory, read from its start.
+int MemoryFile(const uint8_t* Data, size_t Size) {
     const int fd = memfd_create("fuzz", 0);
     Require(fd >= 0);
     Require(write(fd, Data, Size) == ssize_t(Size));
     lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+QStringList ReadThroughFile(const uint8_t* Data, size_t Size) {
+    const int fd = MemoryFile(Data, Size);
     QStringList lines;
     {
         TTextFileReader reader(fd, QStringLiteral("fuzz"));
@@ -38,10 +44,7 @@ QStringList ReadThroughFile(const uint8_t* Data, size_t Size) {
 // The same file cut into line pieces of a few bytes each, every line numbered
 // by its piece.
 QStringList ReadThroughPieces(const uint8_t* Data, size_t Size) {
-    const int fd = memfd_create("fuzz", 0);
-    Require(fd >= 0);
-    Require(write(fd, Data, Size) == ssize_t(Size));
-    lseek(fd, 0, SEEK_SET);
+    const int fd = MemoryFile(Data, Size);
     QStringList lines;
     {
         TTextFileReader reader(fd, QStringLiteral("fuzz"));

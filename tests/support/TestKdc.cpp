@@ -1,5 +1,7 @@
 #include "TestKdc.h"
 
+#include "LoopbackPort.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -51,15 +53,7 @@ bool Listens(int APort) {
 // A loopback port free for TCP and UDP alike: the KDC listens on both.
 int FreePort() {
     for (int attempt = 0; attempt < 50; ++attempt) {
-        const int probe = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-        close(probe);
-        const int port = ntohs(address.sin_port);
+        const int port = UnusedLoopbackPort();
         if (PortIsFree(port, SOCK_DGRAM))
             return port;
     }

@@ -1,3 +1,4 @@
+#include "LoopbackPort.h"
 #include "QtPrinters.h"
 #include "SiteTestSupport.h"
 #include "platform/data/DatabaseError.h"
@@ -8,10 +9,6 @@
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -38,22 +35,9 @@ TEST(Connection, SendsAPositiveLockTimeoutAfterConnecting) {
     EXPECT_EQ(statements[0].value("sql").toString(), "SET LOCK_TIMEOUT 2000");
 }
 
-// A loopback port that nothing listens on.
-int ClosedPort() {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
-
 TEST(Connection, AClosedPortFailsNamingTheServer) {
     TMSConnection connection(nullptr);
-    const QString server = QStringLiteral("127.0.0.1,%1").arg(ClosedPort());
+    const QString server = QStringLiteral("127.0.0.1,%1").arg(UnusedLoopbackPort());
     connection.SetConnectString("Data Source=" + server + ";User ID=u;Password=Secret-7");
     const QString message = DatabaseErrorOf([&] { connection.Connect(); });
     EXPECT_TRUE(message.startsWith("Cannot connect to server " + server + ":\n"))
