@@ -28,6 +28,10 @@ TFieldValueView::TFieldValueView(QWidget* Parent) : QWidget(Parent) {
     setBackgroundRole(QPalette::Base);
 }
 
+QString TFieldValueView::ShownForm(QString Text) {
+    return Text.replace(u' ', VisibleSpace);
+}
+
 void TFieldValueView::SetText(const QString& Text) {
     FText = Text;
     FCursor = FAnchor = FFirst = 0;
@@ -106,7 +110,7 @@ void TFieldValueView::paintEvent(QPaintEvent*) {
     const QPointF baseline(text.left(),
                            text.top() + (text.height() - metrics.height()) / 2 + metrics.ascent());
     // One character more than fit, so that a cut one shows its left part.
-    const QString shown = FText.mid(FFirst, ShownCount() + 1);
+    const QString shown = ShownForm(FText.mid(FFirst, ShownCount() + 1));
     const auto xOf = [&](qsizetype Position) {
         return text.left() + qreal(Position - FFirst) * pitch;
     };

@@ -9,7 +9,8 @@
 // millions of characters (the rest of a file whose line breaks were lost)
 // shows whole, and as fast as a short one. The keys and the mouse move the
 // cursor and the selection through all of it, the view scrolling with the
-// cursor; Copy takes the selected characters.
+// cursor; Copy takes the selected characters. Each blank shows as "ú", so that
+// blanks can be counted; the text held and copied is the record's own.
 //
 // Characters stand at the fixed pitch of the view's font, which is meant to be
 // a fixed-pitch one.
@@ -18,9 +19,15 @@ class TFieldValueView : public QWidget {
 public:
     explicit TFieldValueView(QWidget* Parent);
 
+    // The record's own characters.
     const QString& Text() const { return FText; }
     // Shows Text from its start, the cursor before its first character.
     void SetText(const QString& Text);
+
+    // A blank shows as this character.
+    static constexpr char16_t VisibleSpace = u'\u00FA';
+    // AText as the view shows it.
+    static QString ShownForm(QString AText);
 
     qsizetype CursorPosition() const { return FCursor; }
     // Moves the cursor to Position (kept within the text); Select keeps the

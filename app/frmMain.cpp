@@ -71,9 +71,6 @@ const QString FilesOnlyNote = QStringLiteral("Files only: no site database");
 const QString SiteCheckNote = QStringLiteral("Checking the site\u2026");
 constexpr int FetchProgressMilliseconds = 250;
 
-// A field value shows each space as this character, so that blanks can be counted.
-constexpr char16_t VisibleSpace = u'\u00FA';
-
 // Field rows.
 constexpr int FieldRowHeight = 41;
 constexpr int FieldNameRight = 134; // the name ends here, whatever its length
@@ -841,9 +838,7 @@ void TfmMain::AddFieldRow(const TBreakoutField& Field) {
 
     auto* value = new TFieldValueView(row);
     value->setFont(FValueFont);
-    QString shown = Field.Value.toString();
-    shown.replace(u' ', VisibleSpace);
-    value->SetText(shown);
+    value->SetText(Field.Value.toString());
     value->setToolTip(position);
     const int valueWidth = sbMessage->width() - FieldValueMargin;
     row->Place(value, QRect(FieldValueLeft, FieldValueTop, valueWidth, FieldValueHeight),

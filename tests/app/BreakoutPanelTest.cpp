@@ -3,6 +3,8 @@
 
 #include "WindowFixture.h"
 
+#include <QClipboard>
+
 #include "Graphics.h"
 #include "RecordBuilder.h"
 
@@ -51,9 +53,15 @@ TEST_F(BreakoutPanelTest, SpacesShowAsUAcuteAndCountBeforeTheyAreReplaced) {
     OpenText(Lines({RecordBuilder::Fixed(fields)}));
     const QList<TFieldRowView> rows = FieldRows();
     ASSERT_EQ(rows.size(), 11);
-    EXPECT_EQ(rows[0].Value->Text(), u"\u00fa\u00fa\u00fa\u00fa"_qs);
-    EXPECT_EQ(rows[4].Value->Text(), u"\u00fa12\u00fa"_qs);
+    EXPECT_EQ(TFieldValueView::ShownForm(rows[0].Value->Text()), u"\u00fa\u00fa\u00fa\u00fa"_qs);
+    EXPECT_EQ(TFieldValueView::ShownForm(rows[4].Value->Text()), u"\u00fa12\u00fa"_qs);
     EXPECT_EQ(rows[4].Mark->BrushColor(), clLime);
+    // Copied, the value is the record's own: blanks, not the marks that show them.
+    rows[4].Value->setFocus();
+    rows[4].Value->SetCursorPosition(0);
+    rows[4].Value->SetCursorPosition(4, true);
+    QTest::keyClick(rows[4].Value, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), " 12 ");
     EXPECT_EQ(W().lblActualLength->text(), QString::number(m.MTZeroMatrix.ExpectedLength()));
 }
 
@@ -107,7 +115,7 @@ TEST_F(BreakoutPanelTest, ShortAndUnknownLines) {
     const QList<TFieldRowView> rows = FieldRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].Name->text(), "Extra Data");
-    EXPECT_EQ(rows[0].Value->Text(), u"\u00fa\u00fa\u00fa\u00fa8\u00fanot\u00faa\u00fasegment"_qs);
+    EXPECT_EQ(rows[0].Value->Text(), "    8 not a segment");
     EXPECT_EQ(rows[0].Mark->BrushColor(), clRed);
     EXPECT_EQ(W().lblExpectedLength->text(), "0");
     EXPECT_EQ(W().lblActualLength->text(), "19");
