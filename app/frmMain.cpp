@@ -37,6 +37,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -782,8 +783,12 @@ void TfmMain::grdMessageSelectCell(QObject* Sender, int, int ARow, bool&) {
     const TBreakoutResult result = BreakoutMessage(line, FMatrices);
     SetCaption(lblSegmentTile, result.Title);
     FCurrentMatrix = result.Matrix;
-    for (const TBreakoutField& field : result.Fields)
-        AddFieldRow(field);
+    QWidget* firstDiffering = nullptr;
+    for (const TBreakoutField& field : result.Fields) {
+        QWidget* row = AddFieldRow(field);
+        if (!firstDiffering && !field.Matches())
+            firstDiffering = row;
+    }
     SetCaption(lblExpectedLength, QString::number(result.ExpectedLength));
     SetCaption(lblActualLength, QString::number(result.ActualLength));
     switch (result.Verdict) {
@@ -802,6 +807,12 @@ void TfmMain::grdMessageSelectCell(QObject* Sender, int, int ARow, bool&) {
 
     sbMessage->SetVertScrollBarVisible(true);
     sbMessage->show();
+    // A record shows from its first field that differs, or from its top: a
+    // scroll position kept from the record before could hide the one field
+    // that makes this record red.
+    sbMessage->verticalScrollBar()->setValue(0);
+    if (firstDiffering)
+        sbMessage->ensureWidgetVisible(firstDiffering, 0, 0);
 }
 
 // A fetch that starts, fails or is cancelled shows no record beside the
@@ -822,7 +833,7 @@ void TfmMain::ClearFieldRows() {
     FLastFieldEdit = nullptr;
 }
 
-void TfmMain::AddFieldRow(const TBreakoutField& Field) {
+QWidget* TfmMain::AddFieldRow(const TBreakoutField& Field) {
     auto* row = new TPanel(sbMessage->Host());
     row->resize(sbMessage->ClientWidth(), FieldRowHeight);
     sbMessage->Host()->Dock(row, TAlign::Top);
@@ -855,4 +866,5 @@ void TfmMain::AddFieldRow(const TBreakoutField& Field) {
     if (!Field.Matches())
         mark->SetBrushColor(clRed);
     row->show();
+    return row;
 }

@@ -164,7 +164,8 @@ private:
     void FillMessageGrid(TRecordLines&& Lines);
     void SelectFirstRow();
     void ClearFieldRows();
-    void AddFieldRow(const TBreakoutField& Field);
+    // Adds the row of Field under the others and returns it.
+    QWidget* AddFieldRow(const TBreakoutField& Field);
     void SetRetrievalEnabled(bool Enabled);
     void ShowFilesOnly();
     void StartFetch();

@@ -148,6 +148,28 @@ TEST_F(BreakoutPanelTest, FiftyFourRowsThenTwelveLeaveTwelve) {
     EXPECT_EQ(W().CurrentMatrix(), &m.MTOffenderMatrix);
 }
 
+// A new record's breakout starts at its first field that differs, or at its
+// top: the scroll position of the record before never hides a red field.
+TEST_F(BreakoutPanelTest, ANewRecordShowsItsFirstDifferingFieldOrItsTop) {
+    const TSegmentMatrices& m = W().Matrices();
+    const QString good = Mtibrs(m.MTPropertyMatrix, "3");
+    OpenText(Lines({good, good + "X", good}));
+    QScrollBar* bar = W().sbMessage->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+
+    SelectRow(2);
+    const QList<TFieldRowView> rows = FieldRows();
+    ASSERT_EQ(rows.last().Name->text(), "Extra Data");
+    ASSERT_EQ(rows.last().Mark->BrushColor(), clRed);
+    const int top = rows.last().Panel->mapTo(W().sbMessage->viewport(), QPoint()).y();
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top + rows.last().Panel->height(), W().sbMessage->viewport()->height());
+
+    SelectRow(3);
+    EXPECT_EQ(bar->value(), 0);
+}
+
 // Rows stand one under the other, each 41 high; the name ends at x = 134,
 // the value starts at 144 and is the box's width less 200, the mark 15 after it.
 TEST_F(BreakoutPanelTest, FieldRowsAreLaidOutAsTheirRowsSay) {
