@@ -54,6 +54,7 @@ namespace {
 const TRetrievalRequest StartInputs;
 
 const QString WarningText = QStringLiteral("No Data Found");
+const QString NoBadRecordsWarning = QStringLiteral("No Bad Records");
 const QString FileCaption = QStringLiteral("File: ");
 const QString ReportCaption = QStringLiteral("Report Number: ");
 
@@ -741,10 +742,34 @@ void TfmMain::miPreviousBadClick(QObject*) {
 }
 
 void TfmMain::miOnlyBadClick(QObject*) {
+    const bool noneWasListed = NoRecordListed();
     grdMessage->SetOnlyBad(miOnlyBad->isChecked());
     UpdateRecordCounts();
     if (miOnlyBad->isChecked() && grdMessage->Model()->BadRowCount() == 0)
         StatusBar->showMessage(NoBadRecordsNote, NoteMilliseconds);
+    ShowWhyNoRecordIsListed();
+    if (noneWasListed && !NoRecordListed())
+        SelectFirstRow();
+}
+
+// Only Bad Records is on and no record of the source differs: the list is
+// empty though the source is not.
+bool TfmMain::NoRecordListed() const {
+    const TMessageGridModel* model = grdMessage->Model();
+    return model->OnlyBad() && model->LineCount() > 0 && model->BadRowCount() == 0;
+}
+
+// Says so in place of the breakout, which would otherwise judge no record.
+void TfmMain::ShowWhyNoRecordIsListed() {
+    const bool none = NoRecordListed();
+    SetCaption(lblWarning, none ? NoBadRecordsWarning : WarningText);
+    lblWarning->resize(lblWarning->sizeHint());
+    if (grdMessage->Model()->LineCount() == 0)
+        return; // "No Data Found" stands
+    lblWarning->setVisible(none);
+    pnlBreakout->setVisible(!none);
+    if (none)
+        ClearBreakout();
 }
 
 void TfmMain::FillMessageGrid(TRecordLines&& Lines) {
@@ -754,7 +779,9 @@ void TfmMain::FillMessageGrid(TRecordLines&& Lines) {
     // would give, and a million lines cost no million updates of the view.
     grdMessage->Assign(std::move(Lines));
     SetStatusSource(lblReportNumber->text());
-    SelectFirstRow();
+    ShowWhyNoRecordIsListed();
+    if (!NoRecordListed())
+        SelectFirstRow();
 }
 
 void TfmMain::SelectFirstRow() {

@@ -174,6 +174,8 @@ private:
     void SetFetching(quint64 Ticket);
     void ShowFetchProgress();
     void ClearBreakout();
+    bool NoRecordListed() const;
+    void ShowWhyNoRecordIsListed();
     void SetFamilyViolenceInputsVisible(bool Visible);
     void GoToBadRecord(bool Forward);
     void SetStatusSource(const QString& Caption);

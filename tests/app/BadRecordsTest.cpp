@@ -96,6 +96,30 @@ TEST_F(BadRecordsTest, RowsAreMarkedByTheVerdictsOfTheirRecords) {
 
 // F8 and Shift+F8 select the next and the previous bad row as a click does:
 // the breakout follows; past either end they go round and say so.
+// With only the bad records shown, a source whose records all match lists
+// none: the window says so, and shows no breakout that would judge no record.
+TEST_F(BadRecordsTest, NoBadRecordToShowIsSaidNotJudged) {
+    Choose(W().miOnlyBad);
+    ASSERT_TRUE(W().miOnlyBad->isChecked());
+    OpenLines({Admin(), Admin()});
+    EXPECT_TRUE(W().lblWarning->isVisible());
+    EXPECT_EQ(W().lblWarning->text(), "No Bad Records");
+    EXPECT_FALSE(W().pnlBreakout->isVisible());
+
+    Choose(W().miOnlyBad); // off: every record shows again, the first broken out
+    EXPECT_FALSE(W().lblWarning->isVisible());
+    EXPECT_TRUE(W().pnlBreakout->isVisible());
+    EXPECT_EQ(W().lblSegmentTile->text(), "Admin");
+
+    Choose(W().miOnlyBad); // on again over the same records
+    EXPECT_EQ(W().lblWarning->text(), "No Bad Records");
+    EXPECT_FALSE(W().pnlBreakout->isVisible());
+    OpenText(""); // an empty source is still "No Data Found"
+    EXPECT_EQ(W().lblWarning->text(), "No Data Found");
+    EXPECT_TRUE(W().lblWarning->isVisible());
+    Choose(W().miOnlyBad);
+}
+
 TEST_F(BadRecordsTest, F8AndShiftF8StepThroughTheBadRecordsGoingRound) {
     OpenLines({Admin(), ShortAdmin(), Zero(), Unknown(), Admin()});
     const struct {
