@@ -68,7 +68,7 @@ QString ApplyConnectionStringOverlay(const QString& AOriginal, const QString& AO
             overlayValues.insert(key, parsed.Value);
     }
 
-    // The original's items, a removed one left as a gap, and for each name
+    // The base string's items, a removed one left as a gap, and for each name
     // the positions of the items that carry it, first first.
     std::vector<std::optional<QString>> items;
     QHash<QString, std::deque<size_t>> positions;

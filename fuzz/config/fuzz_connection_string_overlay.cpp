@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    // The original and the overlay, separated by the first NUL.
+    // The base connection string and the overlay, separated by the first NUL.
     const QByteArray bytes(reinterpret_cast<const char*>(Data), qsizetype(Size));
     const qsizetype nul = bytes.indexOf('\0');
     const QString original = QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));

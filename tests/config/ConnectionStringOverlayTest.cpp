@@ -38,7 +38,7 @@ TEST(ConnectionStringOverlay, OverlayItemsReplaceAddOrRemoveTheBaseStringsItemsB
          "Initial Catalog=Archive;Initial Catalog=", "Data Source=S1;Initial Catalog=Archive"},
         // An overlay item without "=" removes an item with an empty name.
         {"=orphan;Data Source=S1", "Workstation ID", "Data Source=S1"},
-        // Items without "=" in the original are never matched.
+        // Items without "=" in the base string are never matched.
         {"Trusted;Data Source=S1", "Trusted=yes", "Trusted;Data Source=S1;Trusted=yes"},
         // Each mention with an empty value removes one more item of that name.
         {"A=1;a=2;A=3", "A=;a=", "A=3"},
