@@ -6,8 +6,11 @@
 
 // The report the fetch benchmarks fetch: an Offense report of ReportLines
 // agency-like records under one offense number, at a site whose ConnectLib
-// row for RMS uses the site's own connection.
-inline constexpr int ReportLines = 10000;
+// row for RMS uses the site's own connection. 10,000 records, or as many as
+// QUILLON_BENCH_REPORT_LINES says (a million for the big-report figures).
+inline const int ReportLines = qEnvironmentVariableIntValue("QUILLON_BENCH_REPORT_LINES") > 0
+                                   ? qEnvironmentVariableIntValue("QUILLON_BENCH_REPORT_LINES")
+                                   : 10000;
 inline const QString ReportOffenseNo = QStringLiteral("2026-000500");
 inline const QString ReportUniqueKey = QStringLiteral("OF20260000000000000500");
 
