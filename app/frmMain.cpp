@@ -346,12 +346,15 @@ void TfmMain::CreateStatusBar() {
 void TfmMain::ShowFilesOnly() {
     lblStatusSite->setText(FilesOnlyNote);
     lblStatusSite->show();
-    for (QWidget* input :
-         {static_cast<QWidget*>(cbSegment), static_cast<QWidget*>(edRecordKey),
-          static_cast<QWidget*>(cbTestFormat), static_cast<QWidget*>(btnExecute),
-          static_cast<QWidget*>(edAgency), static_cast<QWidget*>(edReportingYYMM),
-          static_cast<QWidget*>(cbZeroReport), static_cast<QWidget*>(edUCRReportKey)})
+    btnExecute->setEnabled(false);
+    for (QWidget* input : FetchInputs())
         input->setEnabled(false);
+}
+
+// The inputs that choose what Execute fetches.
+QList<QWidget*> TfmMain::FetchInputs() const {
+    return {cbSegment,       edRecordKey,  cbTestFormat,  edAgency,
+            edReportingYYMM, cbZeroReport, edUCRReportKey};
 }
 
 void TfmMain::ConnectHandlers() {
@@ -591,7 +594,7 @@ void TfmMain::StartFetch() {
         // thread nothing but taking them.
         auto lines = std::make_shared<TRecordLines>(
             Outcome.Error || Outcome.Cancelled ? TRecordLines() : SplitRecordLines(Outcome.Text));
-        Outcome.Text.clear();
+        Outcome.Text.clear(); // not copied into the queued call: the lines hold it
         QMetaObject::invokeMethod(
             this,
             [this, Outcome, lines] {
@@ -625,11 +628,7 @@ void TfmMain::SetFetching(quint64 Ticket) {
     const bool fetching = Ticket != 0;
     FFetchTicket = Ticket;
     btnExecute->setText(fetching ? CancelCaption : ExecuteCaption);
-    for (QWidget* input :
-         {static_cast<QWidget*>(cbSegment), static_cast<QWidget*>(edRecordKey),
-          static_cast<QWidget*>(cbTestFormat), static_cast<QWidget*>(edAgency),
-          static_cast<QWidget*>(edReportingYYMM), static_cast<QWidget*>(cbZeroReport),
-          static_cast<QWidget*>(edUCRReportKey)})
+    for (QWidget* input : FetchInputs())
         input->setEnabled(!fetching);
     miOpen->setEnabled(!fetching);
     miRecentFiles->setEnabled(!fetching && !FRecentFiles.Files().isEmpty());

@@ -168,6 +168,7 @@ private:
     QWidget* AddFieldRow(const TBreakoutField& Field);
     void SetRetrievalEnabled(bool Enabled);
     void ShowFilesOnly();
+    QList<QWidget*> FetchInputs() const;
     void StartFetch();
     void CancelFetch();
     void EndFetch(const TRetrievalOutcome& Outcome, TRecordLines&& Lines);
