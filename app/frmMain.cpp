@@ -36,7 +36,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -608,14 +607,12 @@ void TfmMain::CancelFetch() {
     FFetcher->Cancel();
     SetFetching(0);
     StatusBar->showMessage(FetchCancelledNote, NoteMilliseconds);
-    emit FetchEnded();
 }
 
 void TfmMain::EndFetch(const TRetrievalOutcome& Outcome, TRecordLines&& Lines) {
     if (Outcome.Ticket != FFetchTicket)
         return;
     SetFetching(0);
-    const auto ended = qScopeGuard([this] { emit FetchEnded(); });
     if (Outcome.Error)
         std::rethrow_exception(Outcome.Error);
     FillMessageGrid(std::move(Lines));

@@ -122,11 +122,6 @@ public:
                                 const QPoint& MousePos, bool& Handled);
     void grdMessageSelectCell(QObject* Sender, int ACol, int ARow, bool& CanSelect);
 
-signals:
-    // A fetch has ended, its records or its error shown, or was cancelled.
-    void FetchEnded();
-
-public:
     // The layout of the record shown last; nullptr when it named no segment.
     const TMatrixArray* CurrentMatrix() const { return FCurrentMatrix; }
     const TSegmentMatrices& Matrices() const { return FMatrices; }

@@ -9,8 +9,17 @@
 
 namespace {
 
-const QString SiteStringName =
-    QStringLiteral("The settings file's connection string ([DataProvider] ConnStr): ");
+// Runs AAction; a fault of a connection string is said to be the settings
+// file's, whose string every lookup uses.
+template <class Action> void NamingTheSiteString(Action&& AAction) {
+    try {
+        AAction();
+    } catch (const EConnectionStringError& error) {
+        throw EDatabaseError(
+            QStringLiteral("The settings file's connection string ([DataProvider] ConnStr): ") +
+            error.Message());
+    }
+}
 
 // A connection of the lookup's own on the site database, and a read-only
 // query on it. Declared in this order, the query goes before its connection
@@ -23,24 +32,14 @@ struct TLookupQuery {
         : Connection(std::make_unique<TMSConnection>(nullptr)) {
         // No lock time-out: a lookup waits for the table as long as it takes.
         Connection->Options()->SetDefaultLockTimeout(-1);
-        try {
-            Connection->SetConnectString(AConnectString);
-        } catch (const EConnectionStringError& error) {
-            throw EDatabaseError(SiteStringName + error.Message());
-        }
+        NamingTheSiteString([&] { Connection->SetConnectString(AConnectString); });
         Query.reset(Connection->CreateDataSet(nullptr));
         Query->SetReadOnly(true);
         Query->SetSQL(ASQL);
     }
 
-    // Opens the query; a fault of the connection string is said to be the
-    // settings file's, whose string every lookup uses.
     void Open() {
-        try {
-            Query->Open();
-        } catch (const EConnectionStringError& error) {
-            throw EDatabaseError(SiteStringName + error.Message());
-        }
+        NamingTheSiteString([this] { Query->Open(); });
     }
 };
 

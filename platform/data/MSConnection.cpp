@@ -255,10 +255,6 @@ QString TMSConnection::MaskedOdbcConnectString() const {
     return WithServerCertificateCheck(FSettings, OdbcConnectString(WithoutPassword(FSettings)));
 }
 
-QString TMSConnection::MaskedConnectString() const {
-    return ComposeOleDbConnectString(WithoutPassword(FSettings));
-}
-
 void TMSConnection::DoDisconnect() {
     FSession.Disconnect();
 }

@@ -123,8 +123,6 @@ public:
     // The ODBC connection string the settings give, with the password shown
     // as MaskedPassword.
     QString MaskedOdbcConnectString() const;
-    // The OLE DB connection string of the settings, password masked.
-    QString MaskedConnectString() const;
 
     // A new query on this connection, owned by AOwner (the caller frees it
     // when AOwner is null).
