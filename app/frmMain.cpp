@@ -842,6 +842,7 @@ void TfmMain::grdMessageSelectCell(QObject* Sender, int, int ARow, bool&) {
 // emptied list: an earlier record would read as one of this report.
 void TfmMain::ClearBreakout() {
     ClearFieldRows();
+    sbMessage->FitContent(); // no scroll range left from the rows that were there
     FCurrentMatrix = nullptr;
     SetCaption(lblSegmentTile, QString());
     shpMessage->SetBrushColor(clBtnFace());

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 
 using namespace Qt::StringLiterals;
@@ -329,6 +330,7 @@ TEST_F(RetrievalWindowTest, ALostLinkSaysSoAndTheNextExecuteReconnects) {
                                      "again to reconnect.\n"))
         << Errors[0].toStdString();
     EXPECT_TRUE(W().sbMessage->Controls().isEmpty());
+    EXPECT_EQ(W().sbMessage->verticalScrollBar()->maximum(), 0); // no range of gone rows
     Errors.clear();
     Click();
     EXPECT_TRUE(Errors.isEmpty());
