@@ -59,12 +59,13 @@ def main() -> int:
     except OSError as fault:
         print(f"quillon_site: cannot listen on port {arguments.port}: {fault}", file=sys.stderr)
         return 2
+    path = fixture_path(arguments.fixture)
     try:
-        fixture = load_fixture(fixture_path(arguments.fixture), listener.getsockname()[1])
+        server = Server(lambda port: load_fixture(path, port), EventLog(arguments.log), listener, tls,
+                        arguments.keytab)
     except FixtureError as fault:
         print(f"quillon_site: {fault}", file=sys.stderr)
         return 2
-    server = Server(fixture, EventLog(arguments.log), listener, tls, arguments.keytab)
     print(f"port {server.port}", flush=True)
     for line in sys.stdin:
         if line.strip():

@@ -5,6 +5,7 @@ from __future__ import annotations
 import json
 import sqlite3
 
+from .fixture import FixtureError
 from .server import Rule, Server
 from .sqltypes import to_json
 
@@ -78,6 +79,16 @@ def _up(server: Server, _: str) -> str:
     return f"ok {server.port}"
 
 
+def _restore(server: Server, _: str) -> str:
+    try:
+        server.restore()
+    except FixtureError as fault:
+        return f"error: {fault}"
+    except OSError as fault:
+        return f"error: cannot listen on port {server.port}: {fault}"
+    return "ok"
+
+
 def _port(server: Server, _: str) -> str:
     return f"ok {server.port}"
 
@@ -94,6 +105,7 @@ COMMANDS = {
     "down": _down,
     "up": _up,
     "port": _port,
+    "restore": _restore,
 }
 
 

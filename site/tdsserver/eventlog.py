@@ -22,6 +22,14 @@ class EventLog:
             self._file.write(line + "\n")
             self._file.flush()
 
+    def restart(self) -> None:
+        """Empties the log, as at a fresh start."""
+        if self._file is None:
+            return
+        with self._lock:
+            self._file.seek(0)
+            self._file.truncate()
+
     def close(self) -> None:
         if self._file is not None:
             self._file.close()

@@ -5,6 +5,7 @@ from __future__ import annotations
 import socket
 import threading
 from dataclasses import dataclass
+from typing import Callable
 
 from .eventlog import EventLog
 from .fixture import Fixture
@@ -30,14 +31,15 @@ class Rule:
 
 
 class Server:
-    def __init__(self, fixture: Fixture, log: EventLog, listener: socket.socket,
+    def __init__(self, load_fixture: Callable[[int], Fixture], log: EventLog, listener: socket.socket,
                  tls: TlsSettings | None = None, keytab: str | None = None) -> None:
-        self.fixture = fixture
+        self._load_fixture = load_fixture  # the fixture's data for the port, loaded afresh by restore()
         self.keytab = keytab  # the service keys that integrated logins are accepted with
         self.tls = tls  # None: the server has no certificate and cannot encrypt
-        self.database = fixture.database
         self.log = log
         self.port = listener.getsockname()[1]
+        self.fixture = load_fixture(self.port)
+        self.database = self.fixture.database
         self.hang_login = False
         self._rules: list[Rule] = []
         self._lock = threading.Condition()
@@ -60,6 +62,21 @@ class Server:
         if listener is not None:
             listener.shutdown(socket.SHUT_RDWR)
             listener.close()
+        self._end_sessions()
+
+    def restore(self) -> None:
+        """Back to the state of a fresh start on the same port: one server then serves many tests."""
+        self._end_sessions()
+        with self._lock:
+            self._rules.clear()
+            self._next_session = 1
+        self.hang_login = False
+        self.fixture = self._load_fixture(self.port)
+        self.database = self.fixture.database
+        self.log.restart()
+        self.up()
+
+    def _end_sessions(self) -> None:
         with self._lock:
             sessions = list(self._sessions.values())
         for session in sessions:

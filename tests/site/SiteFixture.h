@@ -9,11 +9,14 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// One site server with the general fixture per test, and a connected client.
+// A site server with the general fixture, as freshly started, and a connected client. One
+// server serves the whole program, restored before each test: starting one takes longer
+// than most tests.
 class SiteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Site = std::make_unique<TSiteServer>(QStringLiteral("general.json"));
+        Site = &SharedSite();
+        ASSERT_NO_THROW(Site->Restore());
         ASSERT_TRUE(Succeeded(Client.Connect(Site->OdbcConnectString())))
             << OdbcErrorText(Client.Errors()).toStdString();
     }
@@ -41,8 +44,11 @@ protected:
         return EventsSince(*Site, 0, AKind);
     }
 
-    std::unique_ptr<TSiteServer> Site;
+    TSiteServer* Site = nullptr;
     TOdbcConnection Client;
+
+private:
+    static TSiteServer& SharedSite();
 };
 
 inline TOdbcValue Text(const char* AUtf8) {

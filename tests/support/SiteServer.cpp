@@ -115,3 +115,9 @@ void TSiteServer::Restart() {
     if (!reply.startsWith(QStringLiteral("ok")))
         Fail(QStringLiteral("site server: cannot come back on port %1: %2").arg(FPort).arg(reply));
 }
+
+void TSiteServer::Restore() {
+    const QString reply = Command(QStringLiteral("restore"));
+    if (reply != QStringLiteral("ok"))
+        Fail(QStringLiteral("site server: cannot restore a fresh start: %1").arg(reply));
+}

@@ -45,6 +45,9 @@ public:
     void Stop();
     // Brings it back on the same port with the same data.
     void Restart();
+    // Back to a fresh start on the same port: no session, no rule, the fixture's data, an
+    // empty event log. Throws std::runtime_error when the server cannot.
+    void Restore();
 
 private:
     QString ReadLine();
