@@ -1,16 +1,16 @@
 #include "RecordRetrieval.h"
 
 #include "ParameterDefinitions.h"
+#include "SegmentTypeTable.h"
 #include "SegmentTypes.h"
 
 #include "BxConfigInfo.h"
-#include "BxMSAccess.h"
 #include "BxSQLDatabase.h"
 #include "DbAccessClasses.h"
 #include "platform/components/StoredDescription.h"
 #include "platform/data/DataClasses.h"
 #include "platform/data/DatabaseError.h"
-#include "platform/data/MSStoredProc.h"
+#include "platform/data/MSDataSet.h"
 
 namespace {
 
@@ -19,6 +19,9 @@ const QString KeyLookupSQL =
     QStringLiteral("SELECT UniqueKey FROM Offense.dbo.Offense WHERE OffenseNo = :OffenseNo");
 const QString ConnectionLostText =
     QStringLiteral("The connection to the site database was lost. Execute again to reconnect.");
+// What carries the records: a query's column, a stored procedure's output.
+const QString MessageColumn = QStringLiteral("Message");
+const QString SubmissionParam = QStringLiteral("Submission");
 // The segment functions take a report number and an ORI that they ignore.
 const QString DummyReportNo = QStringLiteral("-DummyRptNo-");
 const QString DummyORI = QStringLiteral("BX123456789");
@@ -61,17 +64,8 @@ TRecordRetrieval::TRecordRetrieval(TComponent* AOwner) : TComponent(AOwner) {
     ApplyParameterDefinitions(*this);
     FBxConfigInfo = Find<TBxConfigInfo>("BxConfigInfo");
     FdbOffense = Find<TBxSQLDatabase>("dbOffense");
-    FqryAdmin = Find<TBxMSQuery>("qryAdmin");
-    FqryOffense = Find<TBxMSQuery>("qryOffense");
-    FqryProperty = Find<TBxMSQuery>("qryProperty");
-    FqryVictim = Find<TBxMSQuery>("qryVictim");
-    FqryOffender = Find<TBxMSQuery>("qryOffender");
-    FqryArrestee = Find<TBxMSQuery>("qryArrestee");
-    FqryZero = Find<TBxMSQuery>("qryZero");
-    FspGAIncident = Find<TMSStoredProc>("spGAIncident");
-    FspGAArrest = Find<TMSStoredProc>("spGAArrest");
-    FspGAClearance = Find<TMSStoredProc>("spGAClearance");
-    FspGAFAIncident = Find<TMSStoredProc>("spGAFAIncident");
+    for (const TSegmentTypeRow& type : SegmentTypeTable())
+        FStatements.push_back(Find<TCustomMSDataSet>(type.Component));
 }
 
 template <class T> T* TRecordRetrieval::Find(const char* AName) const {
@@ -100,54 +94,68 @@ void TRecordRetrieval::AllowStatements() {
 }
 
 QString TRecordRetrieval::RetrieveText(const TRetrievalRequest& ARequest) {
-    const QString& key = ARequest.RecordKey;
-    const bool test = ARequest.TestFormat;
-    switch (ARequest.SegmentType) {
-    case stAdmin:
-        FqryAdmin->ParamByName(u"OffenseNo").SetAsString(key);
-        FqryAdmin->ParamByName(u"ReportingDate").SetAsDateTime(Clock());
-        FqryAdmin->ParamByName(u"TestBit").SetAsBoolean(test);
-        return QueryMessage(*FqryAdmin);
-    case stOffense:
-        return SegmentMessage(*FqryOffense, ARequest);
-    case stProperty:
-        return SegmentMessage(*FqryProperty, ARequest);
-    case stVictim:
-        return SegmentMessage(*FqryVictim, ARequest);
-    case stOffender:
-        return SegmentMessage(*FqryOffender, ARequest);
-    case stArrestee:
-        return SegmentMessage(*FqryArrestee, ARequest);
-    case stZeroReporting:
-        FqryZero->ParamByName(u"ReportingDate").SetAsDateTime(Clock());
-        FqryZero->ParamByName(u"TestBit").SetAsBoolean(test);
-        return QueryMessage(*FqryZero);
-    case stGAIncident:
-        FspGAIncident->ParamByName(u"UCRReportKey").SetAsString(FixedUCRReportKey);
-        FspGAIncident->ParamByName(u"OffenseNo").SetAsString(key);
-        FspGAIncident->ParamByName(u"TestFormat").SetAsBoolean(test);
-        return ProcedureSubmission(*FspGAIncident);
-    case stGAArrest:
-        FspGAArrest->ParamByName(u"UCRReportKey").SetAsString(FixedUCRReportKey);
-        FspGAArrest->ParamByName(u"ArrestNo").SetAsString(key);
-        FspGAArrest->ParamByName(u"TestFormat").SetAsBoolean(test);
-        return ProcedureSubmission(*FspGAArrest);
-    case stGAClearance:
-        // The procedure gets no agency: AgencyID is never given a value.
-        FspGAClearance->ParamByName(u"ReportingDate").SetAsDateTime(Clock());
-        FspGAClearance->ParamByName(u"UCRReportKey").SetAsString(FixedUCRReportKey);
-        FspGAClearance->ParamByName(u"TestFormat").SetAsBoolean(test);
-        return ProcedureSubmission(*FspGAClearance);
-    case stGAFVIncident:
-        FspGAFAIncident->ParamByName(u"UCRReportKey").SetAsString(ARequest.UCRReportKey);
-        FspGAFAIncident->ParamByName(u"OffenseNo").SetAsString(key);
-        FspGAFAIncident->ParamByName(u"TestFormat").SetAsBoolean(test);
-        FspGAFAIncident->ParamByName(u"ReportingYYMM").SetAsString(ARequest.ReportingYYMM);
-        FspGAFAIncident->ParamByName(u"AgencyORI").SetAsString(ARequest.Agency);
-        FspGAFAIncident->ParamByName(u"CreateZeroReport").SetAsBoolean(ARequest.ZeroReport);
-        return ProcedureSubmission(*FspGAFAIncident);
-    default:
+    if (ARequest.SegmentType < 0 || ARequest.SegmentType >= SegmentTypeCount)
         return {};
+    const TSegmentTypeRow& type = SegmentTypeTable()[size_t(ARequest.SegmentType)];
+    TCustomMSDataSet& statement = *FStatements[size_t(ARequest.SegmentType)];
+    // The statement's parameters stand in the order of the row's, as
+    // ApplyParameterDefinitions made sure.
+    for (size_t i = 0; i < type.Params.size(); ++i)
+        SetParam(statement.Params().Items(int(i)), type.Params[i], type, ARequest);
+    const TCloseAfter close(statement);
+    if (type.IsStoredProc()) {
+        statement.ExecSQL();
+        return statement.ParamByName(SubmissionParam).AsString();
+    }
+    statement.Open();
+    return statement.FieldByName(MessageColumn).AsString();
+}
+
+void TRecordRetrieval::SetParam(TParam& AParam, const TParamDefinition& ADefinition,
+                                const TSegmentTypeRow& AType, const TRetrievalRequest& ARequest) {
+    switch (ADefinition.Source) {
+    case psNone:
+        return;
+    case psRecordKey:
+        AParam.SetAsString(AType.KeyLookup == klOffense ? LookupReportKey(ARequest.RecordKey)
+                                                        : ARequest.RecordKey);
+        return;
+    case psNow:
+        AParam.SetAsDateTime(Clock());
+        return;
+    case psMonth:
+        AParam.SetAsString(Clock().toString(QStringLiteral("MM")));
+        return;
+    case psYear:
+        AParam.SetAsString(Clock().toString(QStringLiteral("yyyy")));
+        return;
+    case psTestFormat:
+        AParam.SetAsBoolean(ARequest.TestFormat);
+        return;
+    case psFixedUCRReportKey:
+        AParam.SetAsString(FixedUCRReportKey);
+        return;
+    case psUCRReportKey:
+        AParam.SetAsString(ARequest.UCRReportKey);
+        return;
+    case psReportingYYMM:
+        AParam.SetAsString(ARequest.ReportingYYMM);
+        return;
+    case psAgency:
+        AParam.SetAsString(ARequest.Agency);
+        return;
+    case psZeroReport:
+        AParam.SetAsBoolean(ARequest.ZeroReport);
+        return;
+    case psDummyReportNo:
+        AParam.SetAsString(DummyReportNo);
+        return;
+    case psDummyORI:
+        AParam.SetAsString(DummyORI);
+        return;
+    case psTrue:
+        AParam.SetAsBoolean(true);
+        return;
     }
 }
 
@@ -163,28 +171,4 @@ QString TRecordRetrieval::LookupReportKey(const QString& AOffenseNo) {
             QStringLiteral("No offense numbered \"%1\" was found.\n").arg(AOffenseNo) +
             error.Message());
     }
-}
-
-QString TRecordRetrieval::SegmentMessage(TBxMSQuery& AQuery, const TRetrievalRequest& ARequest) {
-    AQuery.ParamByName(u"ReportKey").SetAsString(LookupReportKey(ARequest.RecordKey));
-    AQuery.ParamByName(u"ReportNo").SetAsString(DummyReportNo);
-    AQuery.ParamByName(u"ORI").SetAsString(DummyORI);
-    // Each from its own reading of the clock.
-    AQuery.ParamByName(u"Month").SetAsString(Clock().toString(QStringLiteral("MM")));
-    AQuery.ParamByName(u"Year").SetAsString(Clock().toString(QStringLiteral("yyyy")));
-    AQuery.ParamByName(u"TestBit").SetAsBoolean(ARequest.TestFormat);
-    return QueryMessage(AQuery);
-}
-
-QString TRecordRetrieval::QueryMessage(TBxMSQuery& AQuery) {
-    const TCloseAfter close(AQuery);
-    AQuery.Open();
-    return AQuery.FieldByName(u"Message").AsString();
-}
-
-QString TRecordRetrieval::ProcedureSubmission(TMSStoredProc& AProc) {
-    AProc.ParamByName(u"DisableLogging").SetAsBoolean(true);
-    const TCloseAfter close(AProc);
-    AProc.ExecProc();
-    return AProc.ParamByName(u"Submission").AsString();
 }

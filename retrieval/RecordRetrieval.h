@@ -5,12 +5,14 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class TBxConfigInfo;
-class TBxMSQuery;
 class TBxSQLDatabase;
 class TCustomMSDataSet;
-class TMSStoredProc;
+class TParam;
+struct TParamDefinition;
+struct TSegmentTypeRow;
 
 // The report key that the GA UCR incident, arrest and clearance always send;
 // the family-violence incident's own report key starts as the same text.
@@ -33,11 +35,12 @@ struct TRetrievalRequest {
 // through the database's own functions and stored procedures, for the window
 // and for quillon-check alike.
 //
-// Its components (the configuration info, the connection dbOffense, seven
-// queries and four stored procedures) are restored from a stored description
-// when it is created: the settings file is read and the connection string of
-// "RMS" is looked up in ConnectLib then, so creation fails without them. The
-// connection itself opens at the first retrieval and stays open.
+// Its components (the configuration info, the connection dbOffense and a
+// query or stored procedure for each segment type of SegmentTypeTable.h) are
+// restored from a stored description when it is created: the settings file
+// is read and the connection string of "RMS" is looked up in ConnectLib
+// then, so creation fails without them. The connection itself opens at the
+// first retrieval and stays open.
 class TRecordRetrieval : public TComponent {
 public:
     explicit TRecordRetrieval(TComponent* AOwner = nullptr);
@@ -69,27 +72,17 @@ public:
 private:
     template <class T> T* Find(const char* AName) const;
     QString RetrieveText(const TRetrievalRequest& ARequest);
+    void SetParam(TParam& AParam, const TParamDefinition& ADefinition, const TSegmentTypeRow& AType,
+                  const TRetrievalRequest& ARequest);
     QString LookupReportKey(const QString& AOffenseNo);
-    QString QueryMessage(TBxMSQuery& AQuery);
-    QString ProcedureSubmission(TMSStoredProc& AProc);
-    QString SegmentMessage(TBxMSQuery& AQuery, const TRetrievalRequest& ARequest);
 
     TBxConfigInfo* FBxConfigInfo;
     TBxSQLDatabase* FdbOffense;
-    TBxMSQuery* FqryAdmin;
-    TBxMSQuery* FqryOffense;
-    TBxMSQuery* FqryProperty;
-    TBxMSQuery* FqryVictim;
-    TBxMSQuery* FqryOffender;
-    TBxMSQuery* FqryArrestee;
-    TBxMSQuery* FqryZero;
-    TMSStoredProc* FspGAIncident;
-    TMSStoredProc* FspGAArrest;
-    TMSStoredProc* FspGAClearance;
-    TMSStoredProc* FspGAFAIncident;
+    std::vector<TCustomMSDataSet*> FStatements; // by segment type
 };
 
-// The stored description the retrieval is restored from.
+// The stored description the retrieval is restored from: RecordRetrieval.desc
+// with the components of the segment-type table added.
 const QString& RecordRetrievalDescription();
 
 // Makes the classes of that description known by their names.

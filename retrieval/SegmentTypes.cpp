@@ -1,14 +1,14 @@
 #include "SegmentTypes.h"
 
+#include "SegmentTypeTable.h"
+
 const QStringList& SegmentTypeNames() {
-    static const QStringList names = {
-        QStringLiteral("Admin"),          QStringLiteral("Offense"),
-        QStringLiteral("Property"),       QStringLiteral("Victim"),
-        QStringLiteral("Offender"),       QStringLiteral("Arrestee"),
-        QStringLiteral("Zero Reporting"), QStringLiteral("GA Incident"),
-        QStringLiteral("GA Arrest"),      QStringLiteral("GA Clearance"),
-        QStringLiteral("GA FV Incident"),
-    };
+    static const QStringList names = [] {
+        QStringList list;
+        for (const TSegmentTypeRow& type : SegmentTypeTable())
+            list.append(QString::fromLatin1(type.Name));
+        return list;
+    }();
     return names;
 }
 

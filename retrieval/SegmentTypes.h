@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The segment types a retrieval can fetch, in the order of the window's
-// segment combo: the index is what a retrieval switches on.
+// Names for the indexes of the segment-type table (SegmentTypeTable.h), which
+// is the order of the window's segment combo, for the code that picks out a
+// type; a new row needs a name here only when code picks it out.
 enum TSegmentType {
     stAdmin,
     stOffense,
@@ -18,7 +19,9 @@ enum TSegmentType {
     stGAClearance,
     stGAFVIncident,
 };
-inline constexpr int SegmentTypeCount = stGAFVIncident + 1;
+
+// How many rows the segment-type table has.
+extern const int SegmentTypeCount;
 
 // The item texts, by index: "Admin", "Offense", ... "GA FV Incident".
 const QStringList& SegmentTypeNames();
