@@ -13,8 +13,8 @@
 TMessageGridModel::TMessageGridModel(QObject* Parent)
     : QAbstractTableModel(Parent), FLines(std::make_shared<TRecordLines>()),
       FVerdicts(SharedMatrices()) {
-    connect(&FVerdicts, &TRecordVerdicts::Completed, this, &TMessageGridModel::VerdictsComplete);
-    connect(&FVerdicts, &TRecordVerdicts::Failed, this, &TMessageGridModel::VerdictsFailed);
+    connect(&FVerdicts, &TListVerdicts::Completed, this, &TMessageGridModel::VerdictsComplete);
+    connect(&FVerdicts, &TListVerdicts::Failed, this, &TMessageGridModel::VerdictsFailed);
 }
 
 int TMessageGridModel::DataRows() const {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ListVerdicts.h"
 #include "RecordLines.h"
-#include "RecordVerdicts.h"
 
 #include <QAbstractTableModel>
 #include <QItemSelectionModel>
@@ -52,7 +52,7 @@ public:
     void Assign(TRecordLines&& Lines);
 
     qsizetype LineCount() const { return FLines->Count(); }
-    const TRecordVerdicts& Verdicts() const { return FVerdicts; }
+    const TListVerdicts& Verdicts() const { return FVerdicts; }
 
     bool OnlyBad() const { return FOnlyBad; }
     // With OnlyBad, the rows that show a record; 0 without.
@@ -84,7 +84,7 @@ private:
     void PickBadRows();
 
     std::shared_ptr<const TRecordLines> FLines; // shared with the verdicts' worker
-    TRecordVerdicts FVerdicts;
+    TListVerdicts FVerdicts;
     bool FOnlyBad = false;
     std::vector<qint32> FBadLines; // with OnlyBad, the line of each row
 };

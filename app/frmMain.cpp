@@ -665,7 +665,7 @@ void TfmMain::SetStatusSource(const QString& Caption) {
 void TfmMain::UpdateRecordCounts() {
     const TMessageGridModel* model = grdMessage->Model();
     const qsizetype records = model->LineCount();
-    const TRecordVerdicts& verdicts = model->Verdicts();
+    const TListVerdicts& verdicts = model->Verdicts();
     QString shown = CountText(records) + (records == 1 ? u" record"_s : u" records"_s);
     if (model->OnlyBad())
         shown = CountText(model->BadRowCount()) + u" of "_s + shown + u" shown"_s;

@@ -123,7 +123,7 @@ void MeasureManyRecords(TfmMain& Window, const QString& Path) {
     const double verdictsMs = Milliseconds(opening);
     const long peakKiB = PeakResidentKiB();
     const double limitMiB = 1.5 * double(fileBytes) / 1048576.0 + 64;
-    const TRecordVerdicts& verdicts = Window.grdMessage->Model()->Verdicts();
+    const TListVerdicts& verdicts = Window.grdMessage->Model()->Verdicts();
 
     std::printf("file: %.1f MiB, %d rows\n", double(fileBytes) / 1048576.0,
                 Window.grdMessage->RowCount() - 1);

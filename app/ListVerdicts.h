@@ -14,7 +14,7 @@
 // background by a worker thread from the moment the store is given, and on
 // demand for any line the window asks about before the worker comes to it.
 // Both judge a line the same way, so it does not matter which one is first.
-class TRecordVerdicts : public QObject {
+class TListVerdicts : public QObject {
     Q_OBJECT
 public:
     struct TCounts {
@@ -26,9 +26,9 @@ public:
     };
 
     // Matrices must outlive this object and the worker it starts.
-    explicit TRecordVerdicts(const TSegmentMatrices& Matrices = SharedMatrices(),
-                             QObject* Parent = nullptr);
-    ~TRecordVerdicts() override;
+    explicit TListVerdicts(const TSegmentMatrices& Matrices = SharedMatrices(),
+                           QObject* Parent = nullptr);
+    ~TListVerdicts() override;
 
     // Forgets the verdicts held and starts judging the lines of Lines.
     void Judge(std::shared_ptr<const TRecordLines> Lines);

@@ -1,6 +1,6 @@
 // The verdicts of a line store, judged in the background and on demand.
 
-#include "RecordVerdicts.h"
+#include "ListVerdicts.h"
 #include "RecordBuilder.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,7 @@ namespace {
 
 using Verdict = TRecordVerdict;
 
-class RecordVerdictsTest : public ::testing::Test {
+class ListVerdictsTest : public ::testing::Test {
 protected:
     QString Good() const {
         return RecordBuilder::Fixed(
@@ -42,14 +42,14 @@ protected:
         return store;
     }
 
-    static bool WaitUntilComplete(const TRecordVerdicts& Verdicts) {
+    static bool WaitUntilComplete(const TListVerdicts& Verdicts) {
         return QTest::qWaitFor([&] { return Verdicts.IsComplete(); }, 30000);
     }
 };
 
-TEST_F(RecordVerdictsTest, JudgesEveryLineAndCountsTheBadOnes) {
-    TRecordVerdicts verdicts;
-    QSignalSpy completed(&verdicts, &TRecordVerdicts::Completed);
+TEST_F(ListVerdictsTest, JudgesEveryLineAndCountsTheBadOnes) {
+    TListVerdicts verdicts;
+    QSignalSpy completed(&verdicts, &TListVerdicts::Completed);
     verdicts.Judge(Store({Good(), Short(), Unknown(), Good(), QString(), Short()}));
     // Asked before the worker is done or after: the same answers.
     EXPECT_EQ(verdicts.At(5), Verdict::Mismatch);
@@ -59,11 +59,11 @@ TEST_F(RecordVerdictsTest, JudgesEveryLineAndCountsTheBadOnes) {
                                 Verdict::Match, Verdict::Unknown,  Verdict::Mismatch};
     for (qsizetype i = 0; i < 6; ++i)
         EXPECT_EQ(verdicts.At(i), expected[i]) << i;
-    EXPECT_EQ(verdicts.Counts(), (TRecordVerdicts::TCounts{6, 2, 2}));
+    EXPECT_EQ(verdicts.Counts(), (TListVerdicts::TCounts{6, 2, 2}));
 }
 
-TEST_F(RecordVerdictsTest, FindsTheNearestBadLineGoingRoundTheEnd) {
-    TRecordVerdicts verdicts;
+TEST_F(ListVerdictsTest, FindsTheNearestBadLineGoingRoundTheEnd) {
+    TListVerdicts verdicts;
     verdicts.Judge(Store({Good(), Short(), Good(), Unknown(), Good()}));
     const struct {
         qsizetype From;
@@ -86,30 +86,30 @@ TEST_F(RecordVerdictsTest, FindsTheNearestBadLineGoingRoundTheEnd) {
 
 // A million records: the worker judges them all while the caller goes on, at
 // one byte per record.
-TEST_F(RecordVerdictsTest, AMillionRecordsAreJudgedInTheBackground) {
+TEST_F(ListVerdictsTest, AMillionRecordsAreJudgedInTheBackground) {
     constexpr qsizetype count = 1'000'000;
-    TRecordVerdicts verdicts;
-    QSignalSpy completed(&verdicts, &TRecordVerdicts::Completed);
+    TListVerdicts verdicts;
+    QSignalSpy completed(&verdicts, &TListVerdicts::Completed);
     verdicts.Judge(ManyGood(count, {{17, Short()}, {count - 2, Unknown()}}));
     EXPECT_EQ(verdicts.MemoryUsed(), count);
     ASSERT_TRUE(WaitUntilComplete(verdicts));
     EXPECT_EQ(completed.count(), 1);
-    EXPECT_EQ(verdicts.Counts(), (TRecordVerdicts::TCounts{count, 1, 1}));
+    EXPECT_EQ(verdicts.Counts(), (TListVerdicts::TCounts{count, 1, 1}));
     EXPECT_EQ(verdicts.FindNotMatching(17, true), count - 2);
     EXPECT_EQ(verdicts.FindNotMatching(count - 2, true), 17);
 }
 
 // New lines replace the old ones at once: the worker on the old lines stops,
 // and what it would have reported is never reported.
-TEST_F(RecordVerdictsTest, NewLinesOrClearStopTheWorkOnTheOldOnes) {
-    TRecordVerdicts verdicts;
-    QSignalSpy completed(&verdicts, &TRecordVerdicts::Completed);
+TEST_F(ListVerdictsTest, NewLinesOrClearStopTheWorkOnTheOldOnes) {
+    TListVerdicts verdicts;
+    QSignalSpy completed(&verdicts, &TListVerdicts::Completed);
     verdicts.Judge(ManyGood(500'000, {{3, Short()}}));
     verdicts.Judge(Store({Unknown(), Good()}));
     ASSERT_TRUE(WaitUntilComplete(verdicts));
     QCoreApplication::processEvents();
     EXPECT_EQ(completed.count(), 1);
-    EXPECT_EQ(verdicts.Counts(), (TRecordVerdicts::TCounts{2, 0, 1}));
+    EXPECT_EQ(verdicts.Counts(), (TListVerdicts::TCounts{2, 0, 1}));
 
     verdicts.Judge(ManyGood(500'000));
     verdicts.Clear();
@@ -117,7 +117,7 @@ TEST_F(RecordVerdictsTest, NewLinesOrClearStopTheWorkOnTheOldOnes) {
     EXPECT_EQ(completed.count(), 1);
     EXPECT_TRUE(verdicts.IsComplete());
     EXPECT_EQ(verdicts.Count(), 0);
-    EXPECT_EQ(verdicts.Counts(), TRecordVerdicts::TCounts{});
+    EXPECT_EQ(verdicts.Counts(), TListVerdicts::TCounts{});
 }
 
 // Reads how much address space the process holds now, in bytes.
@@ -133,7 +133,7 @@ qint64 AddressSpaceInUse() {
 
 // A line the worker has no memory to decode stops the worker with the error
 // reported to the owner, never the program.
-TEST_F(RecordVerdictsTest, AnErrorOfTheWorkerIsReportedNotFatal) {
+TEST_F(ListVerdictsTest, AnErrorOfTheWorkerIsReportedNotFatal) {
 #ifdef QUILLON_SANITIZE
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #endif
@@ -150,8 +150,8 @@ TEST_F(RecordVerdictsTest, AnErrorOfTheWorkerIsReportedNotFatal) {
     // Room for the worker's thread, not for the line decoded to UTF-16.
     tight.rlim_cur = rlim_t(inUse + length);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
-    TRecordVerdicts verdicts;
-    QSignalSpy failed(&verdicts, &TRecordVerdicts::Failed);
+    TListVerdicts verdicts;
+    QSignalSpy failed(&verdicts, &TListVerdicts::Failed);
     verdicts.Judge(store);
     const bool reported = failed.wait(10000);
     setrlimit(RLIMIT_AS, &before);

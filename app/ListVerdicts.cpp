@@ -1,4 +1,4 @@
-#include "RecordVerdicts.h"
+#include "ListVerdicts.h"
 
 namespace {
 
@@ -15,14 +15,14 @@ TRecordVerdict VerdictOf(std::uint8_t Byte) {
 
 } // namespace
 
-TRecordVerdicts::TRecordVerdicts(const TSegmentMatrices& Matrices, QObject* Parent)
+TListVerdicts::TListVerdicts(const TSegmentMatrices& Matrices, QObject* Parent)
     : QObject(Parent), FMatrices(Matrices) {}
 
-TRecordVerdicts::~TRecordVerdicts() {
+TListVerdicts::~TListVerdicts() {
     Stop();
 }
 
-void TRecordVerdicts::Stop() {
+void TListVerdicts::Stop() {
     if (FWorker.joinable()) {
         FWorker.request_stop();
         FWorker.join();
@@ -30,7 +30,7 @@ void TRecordVerdicts::Stop() {
     ++FGeneration;
 }
 
-void TRecordVerdicts::Clear() {
+void TListVerdicts::Clear() {
     Stop();
     FLines.reset();
     FVerdicts.reset();
@@ -40,7 +40,7 @@ void TRecordVerdicts::Clear() {
     FBuffer = QString(); // may have grown to the longest line judged
 }
 
-void TRecordVerdicts::Judge(std::shared_ptr<const TRecordLines> Lines) {
+void TListVerdicts::Judge(std::shared_ptr<const TRecordLines> Lines) {
     Clear();
     FLines = std::move(Lines);
     const qsizetype count = Count();
@@ -52,7 +52,7 @@ void TRecordVerdicts::Judge(std::shared_ptr<const TRecordLines> Lines) {
         [this, generation = FGeneration](const std::stop_token& stop) { Work(stop, generation); });
 }
 
-TRecordVerdict TRecordVerdicts::JudgeLine(qsizetype Index, TRecordCut& Cut, QString& Buffer) const {
+TRecordVerdict TListVerdicts::JudgeLine(qsizetype Index, TRecordCut& Cut, QString& Buffer) const {
     TVerdictByte& byte = FVerdicts[size_t(Index)];
     if (const std::uint8_t known = byte.load(std::memory_order_relaxed))
         return VerdictOf(known);
@@ -61,7 +61,7 @@ TRecordVerdict TRecordVerdicts::JudgeLine(qsizetype Index, TRecordCut& Cut, QStr
     return verdict;
 }
 
-void TRecordVerdicts::Work(const std::stop_token& Stop, std::uint64_t Generation) {
+void TListVerdicts::Work(const std::stop_token& Stop, std::uint64_t Generation) {
     TCounts counts;
     try {
         TRecordCut cut;
@@ -95,7 +95,7 @@ void TRecordVerdicts::Work(const std::stop_token& Stop, std::uint64_t Generation
         this, [this, Generation, counts] { Complete(Generation, counts); }, Qt::QueuedConnection);
 }
 
-void TRecordVerdicts::Complete(std::uint64_t Generation, TCounts Counts) {
+void TListVerdicts::Complete(std::uint64_t Generation, TCounts Counts) {
     if (Generation != FGeneration)
         return;
     FCounts = Counts;
@@ -103,18 +103,18 @@ void TRecordVerdicts::Complete(std::uint64_t Generation, TCounts Counts) {
     emit Completed();
 }
 
-void TRecordVerdicts::Fail(std::uint64_t Generation, const std::exception_ptr& Error) {
+void TListVerdicts::Fail(std::uint64_t Generation, const std::exception_ptr& Error) {
     if (Generation != FGeneration)
         return;
     FFailed = true;
     emit Failed(Error);
 }
 
-TRecordVerdict TRecordVerdicts::At(qsizetype Index) const {
+TRecordVerdict TListVerdicts::At(qsizetype Index) const {
     return JudgeLine(Index, FCut, FBuffer);
 }
 
-qsizetype TRecordVerdicts::FindNotMatching(qsizetype From, bool Forward) const {
+qsizetype TListVerdicts::FindNotMatching(qsizetype From, bool Forward) const {
     const qsizetype count = Count();
     const qsizetype step = Forward ? 1 : count - 1; // going back is going round forward
     qsizetype line = From;
