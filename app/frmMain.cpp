@@ -486,7 +486,6 @@ void TfmMain::dropEvent(QDropEvent* Event) {
 
 void TfmMain::FormCreate(QObject*) {
     SetCaption(lblReportNumber, QString());
-    FMatrices.BuildMatrices();
 }
 
 void TfmMain::FormShow(QObject*) {
@@ -803,7 +802,7 @@ void TfmMain::grdMessageSelectCell(QObject* Sender, int, int ARow, bool&) {
     sbMessage->SetVertScrollBarVisible(false);
     const QString line = grid->Cells(0, ARow);
 
-    const TBreakoutResult result = BreakoutMessage(line, FMatrices);
+    const TBreakoutResult result = BreakoutMessage(line, Matrices());
     SetCaption(lblSegmentTile, result.Title);
     FCurrentMatrix = result.Matrix;
     QWidget* firstDiffering = nullptr;

@@ -124,7 +124,9 @@ public:
 
     // The layout of the record shown last; nullptr when it named no segment.
     const TMatrixArray* CurrentMatrix() const { return FCurrentMatrix; }
-    const TSegmentMatrices& Matrices() const { return FMatrices; }
+    // The layouts the window breaks records out by: the program's one copy,
+    // which the record list judges by too.
+    const TSegmentMatrices& Matrices() const { return SharedMatrices(); }
 
     // Puts another dialog in place of the file-open dialog; the window owns it.
     void SetOpenDialog(TOpenDialog* Dialog);
@@ -179,7 +181,6 @@ private:
     void UpdateRecentFilesMenu();
 
     TPanel* FClient;
-    TSegmentMatrices FMatrices;
     const TMatrixArray* FCurrentMatrix = nullptr;
     QFontMetrics FNameMetrics;         // of the field names
     QFont FValueFont;                  // of the field values
