@@ -1,14 +1,13 @@
 #include "frmMain.h"
 
+#include "BreakoutPanel.h"
+#include "ControlMaking.h"
 #include "ElidedLabel.h"
-#include "FieldValueView.h"
 #include "Graphics.h"
 #include "MessageGrid.h"
 #include "OpenDialog.h"
 #include "Panel.h"
 #include "QuillonApplication.h"
-#include "ScrollBox.h"
-#include "Shape.h"
 #include "Splitter.h"
 
 #include "AboutText.h"
@@ -36,7 +35,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -72,18 +70,6 @@ const QString FilesOnlyNote = QStringLiteral("Files only: no site database");
 const QString SiteCheckNote = QStringLiteral("Checking the site\u2026");
 constexpr int FetchProgressMilliseconds = 250;
 
-// Field rows.
-constexpr int FieldRowHeight = 41;
-constexpr int FieldNameRight = 134; // the name ends here, whatever its length
-constexpr int FieldNameTop = 11;
-constexpr int FieldValueLeft = 144;
-constexpr int FieldValueTop = 8;
-constexpr int FieldValueHeight = 24;
-constexpr int FieldValueMargin = 200; // the value is the box's width less this
-constexpr int FieldMarkGap = 15;
-constexpr int FieldMarkTop = 12;
-constexpr int FieldMarkSize = 10;
-
 // The least outer size was given for the frame of the desktop the window was
 // laid out for: borders of 8 pixels and a title bar of 31 with the border
 // under it. The window's own area (menu bar and client area) keeps the least
@@ -92,7 +78,6 @@ constexpr int FieldMarkSize = 10;
 constexpr QSize DesignDecoration{16, 39};
 
 constexpr TAnchors LeftBottom = TAnchors(akLeft) | akBottom;
-constexpr TAnchors TopRight = TAnchors(akTop) | akRight;
 constexpr TAnchors AllSides = TAnchors(akLeft) | akTop | akRight | akBottom;
 
 // Counts as the status line shows them, grouped in thousands whatever the
@@ -101,53 +86,12 @@ QString CountText(qsizetype Count) {
     return QLocale(QLocale::English).toString(qint64(Count));
 }
 
-// Where a field lies in its record line, in columns counted from 1.
-QString FieldPositionText(qsizetype Start, qsizetype Length) {
-    if (Length == 0)
-        return QStringLiteral("Empty, at column %1").arg(Start + 1);
-    if (Length == 1)
-        return QStringLiteral("Column %1").arg(Start + 1);
-    return QStringLiteral("Columns %1 to %2").arg(Start + 1).arg(Start + Length);
-}
-
 // A local file that a drag carries: the first, if it carries any.
 QString DraggedFile(const QMimeData* Data) {
     for (const QUrl& url : Data->urls())
         if (url.isLocalFile())
             return FileNameOfUrl(url);
     return QString();
-}
-
-template <class T> T* Named(T* Control, const char* Name) {
-    Control->setObjectName(QString::fromLatin1(Name));
-    return Control;
-}
-
-// A label that shows its caption as it is: a file name or a field name that
-// looks like markup is still just text.
-QLabel* PlainLabel(const QString& Caption, QWidget* Parent) {
-    auto* label = new QLabel(Parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(Caption);
-    return label;
-}
-
-// A label sized to its caption.
-QLabel* MakeLabel(TPanel* Parent, const char* Name, const QString& Caption, QPoint Pos,
-                  TAnchors Anchors = DefaultAnchors) {
-    auto* label = Named(PlainLabel(Caption, Parent), Name);
-    label->setMargin(0);
-    label->setIndent(0);
-    Parent->Place(label, QRect(Pos, label->sizeHint()), Anchors);
-    return label;
-}
-
-// Sets a label's caption and fits the label to it, keeping its left edge.
-void SetCaption(QLabel* Label, const QString& Caption) {
-    Label->setText(Caption);
-    Label->resize(Label->sizeHint());
-    if (auto* parent = qobject_cast<TPanel*>(Label->parentWidget()))
-        parent->BoundsChanged(Label);
 }
 
 QLineEdit* MakeEdit(TPanel* Parent, const char* Name, const QString& Text, const QRect& Bounds) {
@@ -167,7 +111,7 @@ QCheckBox* MakeCheckBox(TPanel* Parent, const char* Name, const QString& Caption
 } // namespace
 
 TfmMain::TfmMain(std::unique_ptr<TRecordRetrieval> Retrieval, QWidget* Parent)
-    : QMainWindow(Parent), FNameMetrics(WindowFont()), FValueFont(TerminalFont()) {
+    : QMainWindow(Parent) {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Quillon"));
     setFont(WindowFont());
@@ -303,25 +247,22 @@ void TfmMain::CreateControls() {
         MakeEdit(FClient, "edUCRReportKey", StartInputs.UCRReportKey, {31, 502, 102, 21});
     edUCRReportKey->raise();
 
-    // Inside the breakout panel: the title panel on top, the field rows under it.
-    pnlTitle = Named(new TPanel(pnlBreakout), "pnlTitle");
-    pnlTitle->resize(pnlTitle->width(), 61);
-    pnlTitle->setMinimumWidth(400);
-    pnlBreakout->Dock(pnlTitle, TAlign::Top, {5, 0, 5, 0});
-    TPanel* t = pnlTitle;
-    lblSegmentTile = Named(PlainLabel(QString(), t), "lblSegmentTile");
-    lblSegmentTile->setFont(TitleFont());
-    t->Place(lblSegmentTile, QRect(QPoint(24, 13), lblSegmentTile->sizeHint()));
-    shpMessage = Named(new TShape(t), "shpMessage");
-    t->Place(shpMessage, QRect(304, 14, 16, 16), TopRight);
-    Label1 = MakeLabel(t, "Label1", QStringLiteral("Expected Length:"), {23, 38});
-    lblExpectedLength = MakeLabel(t, "lblExpectedLength", QStringLiteral("0"), {114, 38});
-    Label2 = MakeLabel(t, "Label2", QStringLiteral("Actual Length:"), {229, 38}, TopRight);
-    lblActualLength = MakeLabel(t, "lblActualLength", QStringLiteral("0"), {305, 38}, TopRight);
-    sbMessage = Named(new TScrollBox(pnlBreakout), "sbMessage");
-    pnlBreakout->Dock(sbMessage, TAlign::Client, {5, 0, 5, 15});
+    CreateBreakout();
 
     OpenDialog = new TOpenDialog(this);
+}
+
+// The breakout's controls are the window's as much as those of the list.
+void TfmMain::CreateBreakout() {
+    FBreakout = std::make_unique<TBreakoutPanel>(pnlBreakout, edAgency, Matrices());
+    pnlTitle = FBreakout->pnlTitle;
+    lblSegmentTile = FBreakout->lblSegmentTile;
+    shpMessage = FBreakout->shpMessage;
+    Label1 = FBreakout->Label1;
+    lblExpectedLength = FBreakout->lblExpectedLength;
+    Label2 = FBreakout->Label2;
+    lblActualLength = FBreakout->lblActualLength;
+    sbMessage = FBreakout->sbMessage;
 }
 
 void TfmMain::CreateStatusBar() {
@@ -577,7 +518,7 @@ void TfmMain::btnExecuteClick(QObject*) {
 // carries an old ticket and is dropped.
 void TfmMain::StartFetch() {
     ResetMessageGrid();
-    ClearBreakout();
+    FBreakout->Clear();
     SetCaption(lblReportNumber, ReportCaption + edRecordKey->text());
     // No segment type chosen: nothing is asked and the list stays empty.
     const TRetrievalRequest request{cbSegment->currentIndex(), edRecordKey->text(),
@@ -764,7 +705,7 @@ void TfmMain::ShowWhyNoRecordIsListed() {
     lblWarning->setVisible(none);
     pnlBreakout->setVisible(!none);
     if (none)
-        ClearBreakout();
+        FBreakout->Clear();
 }
 
 void TfmMain::FillMessageGrid(TRecordLines&& Lines) {
@@ -794,100 +735,10 @@ void TfmMain::grdMessageMouseWheelUp(QObject*, Qt::KeyboardModifiers, const QPoi
 // The breakout panel.
 
 void TfmMain::grdMessageSelectCell(QObject* Sender, int, int ARow, bool&) {
-    auto* grid = qobject_cast<TMessageGrid*>(Sender);
-    if (!grid)
-        return;
-    sbMessage->hide();
-    ClearFieldRows();
-    sbMessage->SetVertScrollBarVisible(false);
-    const QString line = grid->Cells(0, ARow);
-
-    const TBreakoutResult result = BreakoutMessage(line, Matrices());
-    SetCaption(lblSegmentTile, result.Title);
-    FCurrentMatrix = result.Matrix;
-    QWidget* firstDiffering = nullptr;
-    for (const TBreakoutField& field : result.Fields) {
-        QWidget* row = AddFieldRow(field);
-        if (!firstDiffering && !field.Matches())
-            firstDiffering = row;
-    }
-    SetCaption(lblExpectedLength, QString::number(result.ExpectedLength));
-    SetCaption(lblActualLength, QString::number(result.ActualLength));
-    switch (result.Verdict) {
-    case lvNone:
-        shpMessage->SetBrushColor(clBtnFace());
-        break;
-    case lvMatch:
-        shpMessage->SetBrushColor(clLime);
-        break;
-    case lvMismatch:
-        shpMessage->SetBrushColor(clRed);
-        break;
-    }
-    lblExpectedLength->setVisible(result.Verdict != lvNone);
-    lblActualLength->setVisible(result.Verdict != lvNone);
-
-    sbMessage->SetVertScrollBarVisible(true);
-    sbMessage->show();
-    // A record shows from its first field that differs, or from its top: a
-    // scroll position kept from the record before could hide the one field
-    // that makes this record red.
-    sbMessage->verticalScrollBar()->setValue(0);
-    if (firstDiffering)
-        sbMessage->ensureWidgetVisible(firstDiffering, 0, 0);
+    if (auto* grid = qobject_cast<TMessageGrid*>(Sender))
+        FBreakout->ShowRecord(grid->Cells(0, ARow));
 }
 
-// A fetch that starts, fails or is cancelled shows no record beside the
-// emptied list: an earlier record would read as one of this report.
-void TfmMain::ClearBreakout() {
-    ClearFieldRows();
-    sbMessage->FitContent(); // no scroll range left from the rows that were there
-    FCurrentMatrix = nullptr;
-    SetCaption(lblSegmentTile, QString());
-    shpMessage->SetBrushColor(clBtnFace());
-    lblExpectedLength->hide();
-    lblActualLength->hide();
-}
-
-void TfmMain::ClearFieldRows() {
-    const QList<QWidget*> rows = sbMessage->Controls();
-    for (qsizetype i = rows.size() - 1; i >= 0; --i)
-        delete rows[i];
-    FLastFieldEdit = nullptr;
-}
-
-QWidget* TfmMain::AddFieldRow(const TBreakoutField& Field) {
-    auto* row = new TPanel(sbMessage->Host());
-    row->resize(sbMessage->ClientWidth(), FieldRowHeight);
-    sbMessage->Host()->Dock(row, TAlign::Top);
-
-    const QString position = FieldPositionText(Field.Start, Field.Value.size());
-    auto* name = PlainLabel(Field.Name.toString(), row);
-    name->setToolTip(position);
-    name->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    // Measured with the window's metrics: asking the label would lay its text
-    // out once more, for every row of every selection.
-    const QSize nameSize(FNameMetrics.horizontalAdvance(name->text()), FNameMetrics.height());
-    row->Place(name, QRect(QPoint(FieldNameRight - nameSize.width(), FieldNameTop), nameSize));
-
-    auto* value = new TFieldValueView(row);
-    value->setFont(FValueFont);
-    value->SetText(Field.Value.toString());
-    value->setToolTip(position);
-    const int valueWidth = sbMessage->width() - FieldValueMargin;
-    row->Place(value, QRect(FieldValueLeft, FieldValueTop, valueWidth, FieldValueHeight),
-               TAnchors(akLeft) | akTop | akRight);
-    setTabOrder(FLastFieldEdit ? FLastFieldEdit : static_cast<QWidget*>(edAgency), value);
-    FLastFieldEdit = value;
-
-    auto* mark = new TShape(row);
-    row->Place(mark,
-               QRect(FieldValueLeft + valueWidth + FieldMarkGap, FieldMarkTop, FieldMarkSize,
-                     FieldMarkSize),
-               TopRight);
-    mark->SetBrushColor(clLime);
-    if (!Field.Matches())
-        mark->SetBrushColor(clRed);
-    row->show();
-    return row;
+const TMatrixArray* TfmMain::CurrentMatrix() const {
+    return FBreakout->CurrentMatrix();
 }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "Breakout.h"
 #include "RecentFiles.h"
 #include "RecordLines.h"
 #include "SegmentMatrices.h"
 
 #include <QElapsedTimer>
-#include <QFontMetrics>
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
@@ -20,6 +18,7 @@ class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTimer;
+class TBreakoutPanel;
 class TElidedLabel;
 class TMessageGrid;
 class TOpenDialog;
@@ -123,7 +122,7 @@ public:
     void grdMessageSelectCell(QObject* Sender, int ACol, int ARow, bool& CanSelect);
 
     // The layout of the record shown last; nullptr when it named no segment.
-    const TMatrixArray* CurrentMatrix() const { return FCurrentMatrix; }
+    const TMatrixArray* CurrentMatrix() const;
     // The layouts the window breaks records out by: the program's one copy,
     // which the record list judges by too.
     const TSegmentMatrices& Matrices() const { return SharedMatrices(); }
@@ -150,6 +149,7 @@ protected:
 private:
     void CreateMenu();
     void CreateControls();
+    void CreateBreakout();
     void CreateStatusBar();
     void ConnectHandlers();
     void SetTabOrder();
@@ -160,9 +160,6 @@ private:
     void ResetMessageGrid();
     void FillMessageGrid(TRecordLines&& Lines);
     void SelectFirstRow();
-    void ClearFieldRows();
-    // Adds the row of Field under the others and returns it.
-    QWidget* AddFieldRow(const TBreakoutField& Field);
     void SetRetrievalEnabled(bool Enabled);
     void ShowFilesOnly();
     QList<QWidget*> FetchInputs() const;
@@ -171,7 +168,6 @@ private:
     void EndFetch(const TRetrievalOutcome& Outcome, TRecordLines&& Lines);
     void SetFetching(quint64 Ticket);
     void ShowFetchProgress();
-    void ClearBreakout();
     bool NoRecordListed() const;
     void ShowWhyNoRecordIsListed();
     void SetFamilyViolenceInputsVisible(bool Visible);
@@ -181,10 +177,7 @@ private:
     void UpdateRecentFilesMenu();
 
     TPanel* FClient;
-    const TMatrixArray* FCurrentMatrix = nullptr;
-    QFontMetrics FNameMetrics;         // of the field names
-    QFont FValueFont;                  // of the field values
-    QWidget* FLastFieldEdit = nullptr; // the tab order runs through the field rows in order
+    std::unique_ptr<TBreakoutPanel> FBreakout;
     TRecentFiles FRecentFiles;
 
     // The fetch running, if any: its ticket (0 for none), what it asks for,
