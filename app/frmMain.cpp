@@ -2,13 +2,13 @@
 
 #include "BreakoutPanel.h"
 #include "ControlMaking.h"
-#include "ElidedLabel.h"
 #include "Graphics.h"
 #include "MessageGrid.h"
 #include "OpenDialog.h"
 #include "Panel.h"
 #include "QuillonApplication.h"
 #include "Splitter.h"
+#include "StatusLine.h"
 
 #include "AboutText.h"
 #include "RecordRetrieval.h"
@@ -29,19 +29,15 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStatusBar>
-#include <QTimer>
 
 #include <thread>
 
-using namespace Qt::StringLiterals;
 
 TfmMain* fmMain = nullptr;
 
@@ -55,20 +51,8 @@ const QString NoBadRecordsWarning = QStringLiteral("No Bad Records");
 const QString FileCaption = QStringLiteral("File: ");
 const QString ReportCaption = QStringLiteral("Report Number: ");
 
-// The status line's notes after a move to a bad record, shown for a while.
-const QString NoBadRecordsNote = QStringLiteral("No record differs from its layout.");
-const QString OnlyBadRecordNote = QStringLiteral("No other record differs from its layout.");
-const QString WrappedToFirstNote =
-    QStringLiteral("Passed the last record: went on from the first.");
-const QString WrappedToLastNote = QStringLiteral("Passed the first record: went on from the last.");
-constexpr int NoteMilliseconds = 5000;
-
 const QString ExecuteCaption = QStringLiteral("Execute");
 const QString CancelCaption = QStringLiteral("Cancel");
-const QString FetchCancelledNote = QStringLiteral("Fetch cancelled.");
-const QString FilesOnlyNote = QStringLiteral("Files only: no site database");
-const QString SiteCheckNote = QStringLiteral("Checking the site\u2026");
-constexpr int FetchProgressMilliseconds = 250;
 
 // The least outer size was given for the frame of the desktop the window was
 // laid out for: borders of 8 pixels and a title bar of 31 with the border
@@ -79,12 +63,6 @@ constexpr QSize DesignDecoration{16, 39};
 
 constexpr TAnchors LeftBottom = TAnchors(akLeft) | akBottom;
 constexpr TAnchors AllSides = TAnchors(akLeft) | akTop | akRight | akBottom;
-
-// Counts as the status line shows them, grouped in thousands whatever the
-// desktop's language: the window speaks English.
-QString CountText(qsizetype Count) {
-    return QLocale(QLocale::English).toString(qint64(Count));
-}
 
 // A local file that a drag carries: the first, if it carries any.
 QString DraggedFile(const QMimeData* Data) {
@@ -135,9 +113,6 @@ TfmMain::TfmMain(std::unique_ptr<TRecordRetrieval> Retrieval, QWidget* Parent)
         FFetcher = std::make_unique<TRetrievalWorker>(std::move(Retrieval));
     else
         ShowFilesOnly();
-    FFetchProgressTimer = new QTimer(this);
-    FFetchProgressTimer->setInterval(FetchProgressMilliseconds);
-    connect(FFetchProgressTimer, &QTimer::timeout, this, [this] { ShowFetchProgress(); });
 
     // An error here ends the window's creation: it goes to whoever creates
     // the window, and fmMain never names a window that was not made.
@@ -266,26 +241,17 @@ void TfmMain::CreateBreakout() {
 }
 
 void TfmMain::CreateStatusBar() {
-    StatusBar = Named(new QStatusBar(this), "StatusBar");
-    setStatusBar(StatusBar);
-    // A long name gives up its middle rather than push the counts out of
-    // sight; its tooltip holds it whole.
-    lblStatusSource = Named(new TElidedLabel(StatusBar), "lblStatusSource");
-    lblStatusSource->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    StatusBar->addWidget(lblStatusSource, 1);
-    lblStatusRecords = Named(PlainLabel(QString(), StatusBar), "lblStatusRecords");
-    StatusBar->addPermanentWidget(lblStatusRecords);
-    lblStatusVerdicts = Named(PlainLabel(QString(), StatusBar), "lblStatusVerdicts");
-    StatusBar->addPermanentWidget(lblStatusVerdicts);
-    lblStatusSite = Named(PlainLabel(QString(), StatusBar), "lblStatusSite");
-    StatusBar->addPermanentWidget(lblStatusSite);
-    lblStatusSite->hide();
+    FStatusLine = new TStatusLine(this);
+    StatusBar = FStatusLine->StatusBar;
+    lblStatusSource = FStatusLine->lblStatusSource;
+    lblStatusRecords = FStatusLine->lblStatusRecords;
+    lblStatusVerdicts = FStatusLine->lblStatusVerdicts;
+    lblStatusSite = FStatusLine->lblStatusSite;
 }
 
 // Without a site the window is a file viewer: what would fetch stays off.
 void TfmMain::ShowFilesOnly() {
-    lblStatusSite->setText(FilesOnlyNote);
-    lblStatusSite->show();
+    FStatusLine->ShowFilesOnly();
     btnExecute->setEnabled(false);
     for (QWidget* input : FetchInputs())
         input->setEnabled(false);
@@ -378,7 +344,7 @@ void TfmMain::showEvent(QShowEvent* Event) {
 
 TRecordRetrieval& TfmMain::Retrieval() const {
     if (!FFetcher)
-        throw Exception(FilesOnlyNote);
+        throw Exception(TStatusLine::FilesOnlyNote());
     return FFetcher->Retrieval();
 }
 
@@ -525,8 +491,9 @@ void TfmMain::StartFetch() {
                                     cbTestFormat->isChecked(), edUCRReportKey->text(),
                                     edReportingYYMM->text(),   edAgency->text(),
                                     cbZeroReport->isChecked()};
-    FFetchSubject = (cbSegment->currentIndex() >= 0 ? cbSegment->currentText() + u' ' : QString()) +
-                    edRecordKey->text();
+    const QString subject =
+        (cbSegment->currentIndex() >= 0 ? cbSegment->currentText() + u' ' : QString()) +
+        edRecordKey->text();
     FFocusBeforeFetch = focusWidget();
     SetFetching(FFetcher->Start(request, [this](TRetrievalOutcome Outcome) {
         // The lines are split here, so that a big report costs the window's
@@ -541,12 +508,13 @@ void TfmMain::StartFetch() {
             },
             Qt::QueuedConnection);
     }));
+    FStatusLine->StartFetchProgress(subject);
 }
 
 void TfmMain::CancelFetch() {
     FFetcher->Cancel();
     SetFetching(0);
-    StatusBar->showMessage(FetchCancelledNote, NoteMilliseconds);
+    FStatusLine->ShowNote(TStatusLine::TNote::FetchCancelled);
 }
 
 void TfmMain::EndFetch(const TRetrievalOutcome& Outcome, TRecordLines&& Lines) {
@@ -559,8 +527,7 @@ void TfmMain::EndFetch(const TRetrievalOutcome& Outcome, TRecordLines&& Lines) {
 }
 
 // While a fetch runs, nothing that would start another or replace the list
-// can be used, the list shows a busy cursor and the status line what is
-// being fetched and for how long.
+// can be used and the list shows a busy cursor.
 void TfmMain::SetFetching(quint64 Ticket) {
     const bool fetching = Ticket != 0;
     FFetchTicket = Ticket;
@@ -571,54 +538,28 @@ void TfmMain::SetFetching(quint64 Ticket) {
     miRecentFiles->setEnabled(!fetching && !FRecentFiles.Files().isEmpty());
     if (fetching) {
         grdMessage->setCursor(Qt::BusyCursor);
-        FFetchClock.start();
-        FFetchProgressTimer->start();
-        ShowFetchProgress();
         return;
     }
     grdMessage->unsetCursor();
-    FFetchProgressTimer->stop();
-    StatusBar->clearMessage();
+    FStatusLine->EndFetchProgress();
     if (FFocusBeforeFetch && !grdMessage->hasFocus())
         FFocusBeforeFetch->setFocus();
 }
 
-void TfmMain::ShowFetchProgress() {
-    StatusBar->showMessage(QStringLiteral("Fetching %1\u2026 %2 s")
-                               .arg(FFetchSubject)
-                               .arg(FFetchClock.elapsed() / 1000));
-}
-
 void TfmMain::ResetMessageGrid() {
     grdMessage->Clear();
-    SetStatusSource(QString());
+    ShowRecordSource(QString());
 }
 
 // The status line names the source of the records listed: the caption over
 // the list names what was asked for, even when asking failed.
-void TfmMain::SetStatusSource(const QString& Caption) {
-    lblStatusSource->setText(Caption);
-    lblStatusSource->setToolTip(Caption);
+void TfmMain::ShowRecordSource(const QString& Caption) {
+    FStatusLine->ShowSource(Caption);
     UpdateRecordCounts();
 }
 
 void TfmMain::UpdateRecordCounts() {
-    const TMessageGridModel* model = grdMessage->Model();
-    const qsizetype records = model->LineCount();
-    const TListVerdicts& verdicts = model->Verdicts();
-    QString shown = CountText(records) + (records == 1 ? u" record"_s : u" records"_s);
-    if (model->OnlyBad())
-        shown = CountText(model->BadRowCount()) + u" of "_s + shown + u" shown"_s;
-    lblStatusRecords->setText(shown);
-    if (records == 0)
-        lblStatusVerdicts->clear();
-    else if (verdicts.HasFailed())
-        lblStatusVerdicts->setText(u"not all checked"_s);
-    else if (!verdicts.IsComplete())
-        lblStatusVerdicts->setText(u"checking\u2026"_s);
-    else
-        lblStatusVerdicts->setText(CountText(verdicts.Counts().Mismatched) + u" mismatched, "_s +
-                                   CountText(verdicts.Counts().Unknown) + u" unknown"_s);
+    FStatusLine->ShowCounts(*grdMessage->Model());
 }
 
 // Help.
@@ -627,7 +568,7 @@ void TfmMain::UpdateRecordCounts() {
 // does not answer must not freeze the window.
 void TfmMain::miSiteInformationClick(QObject*) {
     miSiteInformation->setEnabled(false);
-    StatusBar->showMessage(SiteCheckNote);
+    FStatusLine->ShowSiteCheck();
     std::thread([window = QPointer<TfmMain>(this)] {
         const QString report = DiagnoseSite().Text();
         // Handed to the application, which outlives every window: the window
@@ -638,8 +579,7 @@ void TfmMain::miSiteInformationClick(QObject*) {
                 if (!window)
                     return;
                 window->miSiteInformation->setEnabled(true);
-                if (window->StatusBar->currentMessage() == SiteCheckNote)
-                    window->StatusBar->clearMessage();
+                window->FStatusLine->EndSiteCheck();
                 TSiteInformationDialog dialog(report, window.data());
                 dialog.exec();
             },
@@ -660,13 +600,14 @@ void TfmMain::GoToBadRecord(bool Forward) {
     const int from = grdMessage->Row();
     bool wrapped = false;
     if (!grdMessage->GoToBadRow(Forward, wrapped))
-        StatusBar->showMessage(NoBadRecordsNote, NoteMilliseconds);
+        FStatusLine->ShowNote(TStatusLine::TNote::NoBadRecords);
     else if (grdMessage->Row() == from)
-        StatusBar->showMessage(OnlyBadRecordNote, NoteMilliseconds);
+        FStatusLine->ShowNote(TStatusLine::TNote::OnlyBadRecord);
     else if (wrapped)
-        StatusBar->showMessage(Forward ? WrappedToFirstNote : WrappedToLastNote, NoteMilliseconds);
+        FStatusLine->ShowNote(Forward ? TStatusLine::TNote::WrappedToFirst
+                                      : TStatusLine::TNote::WrappedToLast);
     else
-        StatusBar->clearMessage();
+        FStatusLine->ClearNote();
 }
 
 void TfmMain::miNextBadClick(QObject*) {
@@ -682,7 +623,7 @@ void TfmMain::miOnlyBadClick(QObject*) {
     grdMessage->SetOnlyBad(miOnlyBad->isChecked());
     UpdateRecordCounts();
     if (miOnlyBad->isChecked() && grdMessage->Model()->BadRowCount() == 0)
-        StatusBar->showMessage(NoBadRecordsNote, NoteMilliseconds);
+        FStatusLine->ShowNote(TStatusLine::TNote::NoBadRecords);
     ShowWhyNoRecordIsListed();
     if (noneWasListed && !NoRecordListed())
         SelectFirstRow();
@@ -714,7 +655,7 @@ void TfmMain::FillMessageGrid(TRecordLines&& Lines) {
     // Line k becomes row k, in one step: the rows are those a row-by-row fill
     // would give, and a million lines cost no million updates of the view.
     grdMessage->Assign(std::move(Lines));
-    SetStatusSource(lblReportNumber->text());
+    ShowRecordSource(lblReportNumber->text());
     ShowWhyNoRecordIsListed();
     if (!NoRecordListed())
         SelectFirstRow();

@@ -4,7 +4,6 @@
 #include "RecordLines.h"
 #include "SegmentMatrices.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
@@ -17,7 +16,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStatusBar;
-class QTimer;
 class TBreakoutPanel;
 class TElidedLabel;
 class TMessageGrid;
@@ -28,6 +26,7 @@ class TRetrievalWorker;
 struct TRetrievalOutcome;
 class TScrollBox;
 class TShape;
+class TStatusLine;
 class TSplitter;
 
 // The main window: the record list on the left, the breakout of the selected
@@ -167,25 +166,22 @@ private:
     void CancelFetch();
     void EndFetch(const TRetrievalOutcome& Outcome, TRecordLines&& Lines);
     void SetFetching(quint64 Ticket);
-    void ShowFetchProgress();
     bool NoRecordListed() const;
     void ShowWhyNoRecordIsListed();
     void SetFamilyViolenceInputsVisible(bool Visible);
     void GoToBadRecord(bool Forward);
-    void SetStatusSource(const QString& Caption);
+    void ShowRecordSource(const QString& Caption);
     void UpdateRecordCounts();
     void UpdateRecentFilesMenu();
 
     TPanel* FClient;
     std::unique_ptr<TBreakoutPanel> FBreakout;
+    TStatusLine* FStatusLine; // a child of the window
     TRecentFiles FRecentFiles;
 
-    // The fetch running, if any: its ticket (0 for none), what it asks for,
-    // since when, and where the focus was when it started.
+    // The fetch running, if any: its ticket (0 for none), and where the focus
+    // was when it started.
     quint64 FFetchTicket = 0;
-    QString FFetchSubject;
-    QElapsedTimer FFetchClock;
-    QTimer* FFetchProgressTimer;
     QPointer<QWidget> FFocusBeforeFetch;
     // Last, so that it is gone (its fetch cancelled) before what it reports to.
     std::unique_ptr<TRetrievalWorker> FFetcher;

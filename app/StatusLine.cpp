@@ -1,0 +1,131 @@
+#include "StatusLine.h"
+
+#include "ControlMaking.h"
+#include "ElidedLabel.h"
+#include "MessageGrid.h"
+
+#include <QLocale>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int NoteMilliseconds = 5000;
+constexpr int FetchProgressMilliseconds = 250;
+
+const QString SiteCheckNote = QStringLiteral("Checking the site\u2026");
+
+QString NoteText(TStatusLine::TNote Note) {
+    switch (Note) {
+    case TStatusLine::TNote::NoBadRecords:
+        return u"No record differs from its layout."_s;
+    case TStatusLine::TNote::OnlyBadRecord:
+        return u"No other record differs from its layout."_s;
+    case TStatusLine::TNote::WrappedToFirst:
+        return u"Passed the last record: went on from the first."_s;
+    case TStatusLine::TNote::WrappedToLast:
+        return u"Passed the first record: went on from the last."_s;
+    case TStatusLine::TNote::FetchCancelled:
+        return u"Fetch cancelled."_s;
+    }
+    return QString();
+}
+
+// Counts as the status line shows them, grouped in thousands whatever the
+// desktop's language: the window speaks English.
+QString CountText(qsizetype Count) {
+    return QLocale(QLocale::English).toString(qint64(Count));
+}
+
+} // namespace
+
+TStatusLine::TStatusLine(QMainWindow* Window) : QObject(Window) {
+    StatusBar = Named(new QStatusBar(Window), "StatusBar");
+    Window->setStatusBar(StatusBar);
+    // A long name gives up its middle rather than push the counts out of
+    // sight; its tooltip holds it whole.
+    lblStatusSource = Named(new TElidedLabel(StatusBar), "lblStatusSource");
+    lblStatusSource->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    StatusBar->addWidget(lblStatusSource, 1);
+    lblStatusRecords = Named(PlainLabel(QString(), StatusBar), "lblStatusRecords");
+    StatusBar->addPermanentWidget(lblStatusRecords);
+    lblStatusVerdicts = Named(PlainLabel(QString(), StatusBar), "lblStatusVerdicts");
+    StatusBar->addPermanentWidget(lblStatusVerdicts);
+    lblStatusSite = Named(PlainLabel(QString(), StatusBar), "lblStatusSite");
+    StatusBar->addPermanentWidget(lblStatusSite);
+    lblStatusSite->hide();
+
+    FFetchProgressTimer = new QTimer(this);
+    FFetchProgressTimer->setInterval(FetchProgressMilliseconds);
+    connect(FFetchProgressTimer, &QTimer::timeout, this, [this] { ShowFetchProgress(); });
+}
+
+QString TStatusLine::FilesOnlyNote() {
+    return u"Files only: no site database"_s;
+}
+
+void TStatusLine::ShowSource(const QString& Caption) {
+    lblStatusSource->setText(Caption);
+    lblStatusSource->setToolTip(Caption);
+}
+
+void TStatusLine::ShowCounts(const TMessageGridModel& Model) {
+    const qsizetype records = Model.LineCount();
+    const TListVerdicts& verdicts = Model.Verdicts();
+    QString shown = CountText(records) + (records == 1 ? u" record"_s : u" records"_s);
+    if (Model.OnlyBad())
+        shown = CountText(Model.BadRowCount()) + u" of "_s + shown + u" shown"_s;
+    lblStatusRecords->setText(shown);
+    if (records == 0)
+        lblStatusVerdicts->clear();
+    else if (verdicts.HasFailed())
+        lblStatusVerdicts->setText(u"not all checked"_s);
+    else if (!verdicts.IsComplete())
+        lblStatusVerdicts->setText(u"checking\u2026"_s);
+    else
+        lblStatusVerdicts->setText(CountText(verdicts.Counts().Mismatched) + u" mismatched, "_s +
+                                   CountText(verdicts.Counts().Unknown) + u" unknown"_s);
+}
+
+void TStatusLine::ShowFilesOnly() {
+    lblStatusSite->setText(FilesOnlyNote());
+    lblStatusSite->show();
+}
+
+void TStatusLine::ShowNote(TNote Note) {
+    StatusBar->showMessage(NoteText(Note), NoteMilliseconds);
+}
+
+void TStatusLine::ClearNote() {
+    StatusBar->clearMessage();
+}
+
+void TStatusLine::StartFetchProgress(const QString& Subject) {
+    FFetchSubject = Subject;
+    FFetchClock.start();
+    FFetchProgressTimer->start();
+    ShowFetchProgress();
+}
+
+void TStatusLine::EndFetchProgress() {
+    FFetchProgressTimer->stop();
+    StatusBar->clearMessage();
+}
+
+void TStatusLine::ShowFetchProgress() {
+    StatusBar->showMessage(
+        u"Fetching %1\u2026 %2 s"_s.arg(FFetchSubject).arg(FFetchClock.elapsed() / 1000));
+}
+
+void TStatusLine::ShowSiteCheck() {
+    StatusBar->showMessage(SiteCheckNote);
+}
+
+// The check's note goes, unless another has taken its place meanwhile.
+void TStatusLine::EndSiteCheck() {
+    if (StatusBar->currentMessage() == SiteCheckNote)
+        StatusBar->clearMessage();
+}

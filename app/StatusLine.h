@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+class QLabel;
+class QMainWindow;
+class QStatusBar;
+class QTimer;
+class TElidedLabel;
+class TMessageGridModel;
+
+// The line under the window: on the left the source of the records listed,
+// or for a while a note on what just happened; on the right the count of the
+// records, what their verdicts count, and the files-only mark of a window
+// without a site.
+class TStatusLine : public QObject {
+    Q_OBJECT
+public:
+    // Builds the status bar of Window, which owns it and this object.
+    explicit TStatusLine(QMainWindow* Window);
+
+    // Controls.
+    QStatusBar* StatusBar;
+    TElidedLabel* lblStatusSource;
+    QLabel* lblStatusRecords;
+    QLabel* lblStatusVerdicts;
+    QLabel* lblStatusSite;
+
+    // What the window says of itself when it has no site database.
+    static QString FilesOnlyNote();
+
+    // Names the source of the records listed.
+    void ShowSource(const QString& Caption);
+    // Counts the records Model lists and the verdicts judged so far.
+    void ShowCounts(const TMessageGridModel& Model);
+    void ShowFilesOnly();
+
+    // Notes shown for a while in place of the source.
+    enum class TNote {
+        NoBadRecords,
+        OnlyBadRecord,
+        WrappedToFirst,
+        WrappedToLast,
+        FetchCancelled,
+    };
+    void ShowNote(TNote Note);
+    void ClearNote();
+
+    // While a fetch runs: what is being fetched and for how long.
+    void StartFetchProgress(const QString& Subject);
+    void EndFetchProgress();
+
+    // While the site is being checked.
+    void ShowSiteCheck();
+    void EndSiteCheck();
+
+private:
+    void ShowFetchProgress();
+
+    QString FFetchSubject;
+    QElapsedTimer FFetchClock;
+    QTimer* FFetchProgressTimer;
+};
