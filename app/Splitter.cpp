@@ -2,17 +2,19 @@
 
 #include "Panel.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <algorithm>
 
-TSplitter::TSplitter(QWidget* Parent, QWidget* LeftControl, QWidget* RightControl)
-    : QWidget(Parent), FLeft(LeftControl), FRight(RightControl) {
+TSplitter::TSplitter(QWidget* Parent, QWidget* LeftControl, int RightMinimum)
+    : QWidget(Parent), FLeft(LeftControl), FRightMinimum(RightMinimum) {
     setCursor(Qt::SplitHCursor);
     resize(DefaultWidth, height());
+    Parent->installEventFilter(this);
 }
 
 void TSplitter::MoveTo(int LeftWidth) {
-    const int room = parentWidget()->width() - width() - FRight->minimumWidth();
+    const int room = parentWidget()->width() - width() - FRightMinimum;
     const int widest = std::min(FLeft->maximumWidth(), room);
     const int target = std::max(FLeft->minimumWidth(), std::min(LeftWidth, widest));
     if (target == FLeft->width())
@@ -20,6 +22,13 @@ void TSplitter::MoveTo(int LeftWidth) {
     FLeft->resize(target, FLeft->height());
     if (auto* panel = qobject_cast<TPanel*>(parentWidget()))
         panel->Realign();
+}
+
+// Seen before the parent lays its children out for the new size.
+bool TSplitter::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == parentWidget() && Event->type() == QEvent::Resize)
+        MoveTo(FLeft->width());
+    return QWidget::eventFilter(Watched, Event);
 }
 
 void TSplitter::mousePressEvent(QMouseEvent* Event) {

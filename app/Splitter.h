@@ -4,11 +4,16 @@
 
 // A bar between a panel docked to the left and the panel that fills the rest.
 // Dragging it sets the left panel's width, kept between the left panel's
-// minimum width and what leaves the right panel its own minimum.
+// minimum width and what leaves the rest RightMinimum wide. A parent made
+// narrower takes the width from the left panel first, down to its minimum.
+//
+// RightMinimum is the bar's rule, not a minimum width of the right panel: a
+// parent narrower than both minimums narrows the right panel, which would
+// otherwise keep its width and reach past the parent's right edge.
 class TSplitter : public QWidget {
     Q_OBJECT
 public:
-    TSplitter(QWidget* Parent, QWidget* LeftControl, QWidget* RightControl);
+    TSplitter(QWidget* Parent, QWidget* LeftControl, int RightMinimum);
 
     static constexpr int DefaultWidth = 3;
 
@@ -16,12 +21,13 @@ public:
     void MoveTo(int LeftWidth);
 
 protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
     QWidget* FLeft;
-    QWidget* FRight;
+    int FRightMinimum;
     int FGrabOffset = -1; // where in the bar the mouse took hold; -1 when not dragging
 };

@@ -38,7 +38,6 @@
 
 #include <thread>
 
-
 TfmMain* fmMain = nullptr;
 
 namespace {
@@ -60,6 +59,11 @@ const QString CancelCaption = QStringLiteral("Cancel");
 // size that frame leaves, whatever frame the window system draws here: a thin
 // frame must not make the start size of the client area grow.
 constexpr QSize DesignDecoration{16, 39};
+
+// The width the splitter leaves the breakout. A window too narrow for it and
+// the list's least width narrows the breakout: held at this width it would
+// reach past the window's edge, its values and marks out of sight.
+constexpr int BreakoutLeastWidth = 400;
 
 constexpr TAnchors LeftBottom = TAnchors(akLeft) | akBottom;
 constexpr TAnchors AllSides = TAnchors(akLeft) | akTop | akRight | akBottom;
@@ -166,9 +170,8 @@ void TfmMain::CreateControls() {
     pnlResults->setMinimumWidth(450);
     pnlBreakout = Named(new TPanel(FClient), "pnlBreakout");
     pnlBreakout->setGeometry(503, 0, StartClientSize.width() - 503, StartClientSize.height());
-    pnlBreakout->setMinimumWidth(400);
     pnlBreakout->hide();
-    Splitter1 = Named(new TSplitter(FClient, pnlResults, pnlBreakout), "Splitter1");
+    Splitter1 = Named(new TSplitter(FClient, pnlResults, BreakoutLeastWidth), "Splitter1");
     FClient->Dock(pnlResults, TAlign::Left);
     FClient->Dock(Splitter1, TAlign::Left);
     FClient->Dock(pnlBreakout, TAlign::Client);

@@ -7,8 +7,10 @@
 
 #include "Graphics.h"
 #include "RecordBuilder.h"
+#include "Splitter.h"
 
 #include <QScrollBar>
+#include <algorithm>
 
 namespace {
 
@@ -231,6 +233,37 @@ TEST_F(BreakoutPanelTest, OverflowingRowsShowTheScrollBarAndFollowTheWidth) {
 
     bar->setValue(bar->maximum());
     EXPECT_EQ(W().sbMessage->Host()->y(), -bar->maximum());
+}
+
+// The splitter dragged far right in a wide window, then the window made small
+// again: the list gives the width back, and down to the least window size
+// the breakout stays inside the window with its values and marks in sight.
+TEST_F(BreakoutPanelTest, ValuesAndMarksStayInSightWhenTheWindowShrinks) {
+    const TSegmentMatrices& m = W().Matrices();
+    OpenText(Lines({Mtibrs(m.MTOffenderMatrix, "5")}));
+    const QSize start = W().size();
+    W().resize(start + QSize(1300, 700) - TfmMain::StartClientSize);
+    Settle();
+    W().Splitter1->MoveTo(W().centralWidget()->width());
+    ASSERT_EQ(W().pnlBreakout->width(), 400);
+
+    for (const QSize& size : {start, W().minimumSize()}) {
+        SCOPED_TRACE(size.width());
+        W().resize(size);
+        Settle();
+        const int client = W().centralWidget()->width();
+        EXPECT_EQ(W().pnlResults->width(), std::max(450, client - 3 - 400));
+        EXPECT_EQ(W().pnlBreakout->geometry().right(), client - 1);
+        const QWidget* viewport = W().sbMessage->viewport();
+        EXPECT_LE(viewport->mapTo(&W(), QPoint(viewport->width(), 0)).x(), client);
+        for (const TFieldRowView& row : FieldRows()) {
+            const int valueLeft = row.Value->mapTo(viewport, QPoint()).x();
+            const int markLeft = row.Mark->mapTo(viewport, QPoint()).x();
+            EXPECT_GE(row.Value->width(), 100);
+            EXPECT_LT(valueLeft + row.Value->width(), markLeft);
+            EXPECT_LE(markLeft + row.Mark->width(), viewport->width());
+        }
+    }
 }
 
 // The tab order runs from the list's inputs through the field values.
