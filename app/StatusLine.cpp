@@ -3,6 +3,7 @@
 #include "ControlMaking.h"
 #include "ElidedLabel.h"
 #include "MessageGrid.h"
+#include "SegmentTypes.h"
 
 #include <QLocale>
 #include <QMainWindow>
@@ -97,6 +98,17 @@ void TStatusLine::ShowFilesOnly() {
 
 void TStatusLine::ShowNote(TNote Note) {
     StatusBar->showMessage(NoteText(Note), NoteMilliseconds);
+}
+
+// Execute with a name that names no segment type fetches nothing, which
+// alone would read as a report without records.
+void TStatusLine::ShowUnknownSegmentType(const QString& Name) {
+    const QString problem = Name.trimmed().isEmpty()
+                                ? u"No segment type is chosen."_s
+                                : u"No segment type is named \"%1\"."_s.arg(Name);
+    StatusBar->showMessage(problem + u" Segment types: "_s + SegmentTypeNames().join(u", "_s) +
+                               u'.',
+                           NoteMilliseconds);
 }
 
 void TStatusLine::ClearNote() {

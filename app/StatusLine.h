@@ -46,6 +46,9 @@ public:
         FetchCancelled,
     };
     void ShowNote(TNote Note);
+    // Says that no segment type has the name Name (or that none is chosen,
+    // when Name is blank) and which ones there are.
+    void ShowUnknownSegmentType(const QString& Name);
     void ClearNote();
 
     // While a fetch runs: what is being fetched and for how long.

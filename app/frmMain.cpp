@@ -527,6 +527,9 @@ void TfmMain::EndFetch(const TRetrievalOutcome& Outcome, TRecordLines&& Lines) {
     if (Outcome.Error)
         std::rethrow_exception(Outcome.Error);
     FillMessageGrid(std::move(Lines));
+    // The combo stayed as it was while the fetch ran.
+    if (cbSegment->currentIndex() < 0)
+        FStatusLine->ShowUnknownSegmentType(cbSegment->currentText());
 }
 
 // While a fetch runs, nothing that would start another or replace the list

@@ -142,6 +142,30 @@ TEST_F(RetrievalWindowTest, AReportWithoutRecordsShowsNoDataFound) {
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
+// A segment type typed with a slip fetches nothing: the list shows "No Data
+// Found" as for a report without records, and the status line says why and
+// which segment types there are.
+TEST_F(RetrievalWindowTest, AMistypedSegmentTypeNamesTheSegmentTypes) {
+    const QString types = u" Segment types: "_s + SegmentTypeNames().join(u", "_s) + u'.';
+    Execute(stOffense, QStringLiteral("2026-000102"));
+    QLineEdit* text = W().cbSegment->lineEdit();
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, "Ofense");
+    ASSERT_EQ(W().cbSegment->currentIndex(), -1);
+    Click();
+    EXPECT_EQ(W().cbSegment->currentText(), "Ofense");
+    EXPECT_TRUE(W().lblWarning->isVisible());
+    EXPECT_TRUE(W().pnlBreakout->isHidden());
+    EXPECT_EQ(GridRows(), QStringList{""});
+    EXPECT_EQ(W().StatusBar->currentMessage(), u"No segment type is named \"Ofense\"."_s + types);
+
+    text->clear();
+    Click();
+    EXPECT_EQ(W().StatusBar->currentMessage(), u"No segment type is chosen."_s + types);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
 // An offense number that is not in the offense table: the error box names it
 // and shows the conversion error of a null value, and no segment function is
 // called; the list is cut, the caption shows the key, and the breakout shows
