@@ -128,8 +128,9 @@ void TStatusLine::EndFetchProgress() {
 }
 
 void TStatusLine::ShowFetchProgress() {
-    StatusBar->showMessage(
-        u"Fetching %1\u2026 %2 s"_s.arg(FFetchSubject).arg(FFetchClock.elapsed() / 1000));
+    // One arg() for both: a key that reads "%2" is the key, not a place for the seconds.
+    StatusBar->showMessage(u"Fetching %1\u2026 %2 s"_s.arg(
+        FFetchSubject, QString::number(FFetchClock.elapsed() / 1000)));
 }
 
 void TStatusLine::ShowSiteCheck() {

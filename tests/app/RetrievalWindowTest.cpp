@@ -166,6 +166,16 @@ TEST_F(RetrievalWindowTest, AMistypedSegmentTypeNamesTheSegmentTypes) {
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
+// The fetch's note shows the key as typed, even one that reads like a
+// placeholder of the note's own text.
+TEST_F(RetrievalWindowTest, TheFetchingNoteShowsTheKeyAsTyped) {
+    PickSegment(stVictim);
+    W().edRecordKey->setText(QStringLiteral("%2"));
+    QTest::mouseClick(W().btnExecute, Qt::LeftButton);
+    EXPECT_EQ(W().StatusBar->currentMessage(), u"Fetching Victim %2\u2026 0 s"_s);
+    WaitForFetch();
+}
+
 // An offense number that is not in the offense table: the error box names it
 // and shows the conversion error of a null value, and no segment function is
 // called; the list is cut, the caption shows the key, and the breakout shows
