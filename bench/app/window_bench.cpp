@@ -24,6 +24,7 @@
 
 #include "MessageGrid.h"
 #include "OpenDialog.h"
+#include "ProcessMemory.h"
 #include "QuillonApplication.h"
 #include "RecordGenerator.h"
 #include "RecordRetrieval.h"
@@ -65,16 +66,6 @@ QString WriteRecords(long Count) {
     return path;
 }
 
-long PeakResidentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 QString WriteLongLine(qint64 Bytes) {
     TSegmentMatrices matrices;
     matrices.BuildMatrices();
@@ -114,14 +105,14 @@ void WaitForVerdicts(TfmMain& Window) {
 
 void MeasureManyRecords(TfmMain& Window, const QString& Path) {
     const qint64 fileBytes = QFileInfo(Path).size();
-    const long baseKiB = PeakResidentKiB();
+    const long baseKiB = ProcessStatusKiB("VmHWM:");
     QElapsedTimer opening;
     opening.start();
     OpenFile(Window, Path);
     const double openMs = Milliseconds(opening);
     WaitForVerdicts(Window);
     const double verdictsMs = Milliseconds(opening);
-    const long peakKiB = PeakResidentKiB();
+    const long peakKiB = ProcessStatusKiB("VmHWM:");
     const double limitMiB = 1.5 * double(fileBytes) / 1048576.0 + 64;
     const TListVerdicts& verdicts = Window.grdMessage->Model()->Verdicts();
 

@@ -5,14 +5,15 @@
 //   (c) a procedure's 16 Mi-character output parameter: time and peak memory.
 // Each figure is the median of its runs; the two sides alternate run by run.
 
+#include "BenchFigures.h"
 #include "BigOutputFixture.h"
+#include "ProcessMemory.h"
 #include "SiteConnection.h"
 #include "SiteServer.h"
 #include "platform/data/ConnectionStringMapping.h"
 #include "platform/data/MSQuery.h"
 #include "platform/data/MSStoredProc.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <sql.h>
@@ -22,7 +23,6 @@
 #include <chrono>
 #include <clocale>
 #include <cstdio>
-#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -34,26 +34,6 @@ const QString LookupSql = QStringLiteral(
     "SELECT ConnString, UseInitial FROM ConnectLib (readuncommitted) WHERE ProgramID = 'RMS'");
 const QString KeySql =
     QStringLiteral("SELECT UniqueKey FROM Offense.dbo.Offense WHERE OffenseNo = :OffenseNo");
-
-double Median(std::vector<double> AValues) {
-    std::sort(AValues.begin(), AValues.end());
-    return AValues[AValues.size() / 2];
-}
-
-// Median microseconds of each side over ARuns alternating runs.
-std::pair<double, double> Compare(int ARuns, const std::function<void()>& AOurs,
-                                  const std::function<void()>& ABare) {
-    std::vector<double> ours;
-    std::vector<double> bare;
-    for (int i = 0; i < ARuns; ++i)
-        for (auto [side, times] : {std::pair{&AOurs, &ours}, std::pair{&ABare, &bare}}) {
-            const auto start = Clock::now();
-            (*side)();
-            times->push_back(
-                std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        }
-    return {Median(ours), Median(bare)};
-}
 
 void Check(SQLRETURN AResult, const char* AWhat) {
     if (AResult != SQL_SUCCESS && AResult != SQL_SUCCESS_WITH_INFO && AResult != SQL_NO_DATA)
@@ -124,28 +104,12 @@ private:
     SQLHENV FEnvironment = SQL_NULL_HENV;
 };
 
-long StatusKilobytes(const char* AField) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(AField))
-            return line.mid(qstrlen(AField)).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-void ResetPeakMemory() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 void LookupAndStatement(TSiteServer& ASite) {
     TBareOdbc bare;
     // The bare side connects with exactly what the layer sends to the driver.
     const QString odbcString = OdbcConnectString(ParseOleDbConnectString(ASite.ConnectString()));
 
-    const auto [lookupOurs, lookupBare] = Compare(
+    const auto [lookupOurs, lookupBare] = MedianMicrosecondsInTurn(
         40,
         [&] {
             const auto connection = SiteConnection(ASite);
@@ -175,7 +139,7 @@ void LookupAndStatement(TSiteServer& ASite) {
     const QString bareSql =
         QString(KeySql).replace(QStringLiteral(":OffenseNo"), QStringLiteral("?"));
     const QString key = QStringLiteral("2026-000123");
-    const auto [statementOurs, statementBare] = Compare(
+    const auto [statementOurs, statementBare] = MedianMicrosecondsInTurn(
         400,
         [&] {
             query.ParamByName(u"OffenseNo").SetAsString(key);
@@ -213,12 +177,12 @@ void BigOutput() {
     long peakKilobytes = 0;
     for (int run = 0; run < 5; ++run) {
         submission.Clear();
-        const long before = StatusKilobytes("VmRSS:");
+        const long before = ProcessStatusKiB("VmRSS:");
         ResetPeakMemory();
         const auto start = Clock::now();
         proc.ExecProc();
         seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        peakKilobytes = std::max(peakKilobytes, StatusKilobytes("VmHWM:") - before);
+        peakKilobytes = std::max(peakKilobytes, ProcessStatusKiB("VmHWM:") - before);
         if (submission.AsString().size() != length)
             throw std::runtime_error("the output did not arrive whole");
     }

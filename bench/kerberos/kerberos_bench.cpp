@@ -5,32 +5,24 @@
 //   (b) a connect and disconnect signed in with a ticket against the same
 //       with a user and password: medians of alternating runs.
 
+#include "BenchFigures.h"
 #include "SiteServer.h"
 #include "TestKdc.h"
 #include "platform/data/MSConnection.h"
 
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <exception>
 #include <functional>
-#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const int Runs = qEnvironmentVariableIntValue("QUILLON_BENCH_RUNS") > 0
-                     ? qEnvironmentVariableIntValue("QUILLON_BENCH_RUNS")
-                     : 50;
-
-double Median(std::vector<double> AValues) {
-    std::sort(AValues.begin(), AValues.end());
-    return AValues[AValues.size() / 2];
-}
+const int Runs = BenchRuns(50);
 
 double Milliseconds(const std::function<void()>& AAction) {
     const auto start = Clock::now();
@@ -68,14 +60,10 @@ int main() {
                 .arg(site.Port()));
         const double firstTicket = Milliseconds([&] { ConnectAndDisconnect(ticket); });
         ConnectAndDisconnect(password);
-        std::vector<double> passwordTimes;
-        std::vector<double> ticketTimes;
-        for (int i = 0; i < Runs; ++i) {
-            passwordTimes.push_back(Milliseconds([&] { ConnectAndDisconnect(password); }));
-            ticketTimes.push_back(Milliseconds([&] { ConnectAndDisconnect(ticket); }));
-        }
-        const double passwordMedian = Median(passwordTimes);
-        const double ticketMedian = Median(ticketTimes);
+        const auto [passwordMicroseconds, ticketMicroseconds] = MedianMicrosecondsInTurn(
+            Runs, [&] { ConnectAndDisconnect(password); }, [&] { ConnectAndDisconnect(ticket); });
+        const double passwordMedian = passwordMicroseconds / 1000;
+        const double ticketMedian = ticketMicroseconds / 1000;
         std::printf("first login with a ticket (asks the KDC for the service ticket): %.2f ms\n",
                     firstTicket);
         std::printf("login and logout, median of %d: password %.2f ms, ticket %.2f ms: the ticket "

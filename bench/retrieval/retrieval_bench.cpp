@@ -8,6 +8,7 @@
 //       connection, the text read whole.
 // Each Execute figure is the median of its runs; the two sides alternate.
 
+#include "BenchFigures.h"
 #include "BenchSite.h"
 #include "MessageGrid.h"
 #include "QuillonApplication.h"

@@ -5,6 +5,7 @@
 // Also the connect of each kind. Each figure is the median of its runs; the
 // two sides alternate run by run.
 
+#include "BenchFigures.h"
 #include "ReportSite.h"
 #include "SiteServer.h"
 #include "TestCertificates.h"
@@ -17,17 +18,12 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
-#include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const int Runs = BenchRuns();
 const QString& OffenseNo = ReportOffenseNo;
@@ -35,17 +31,8 @@ const QString& OffenseNo = ReportOffenseNo;
 // Median milliseconds of each side over Runs alternating runs.
 std::pair<double, double> Compare(const std::function<void()>& APlain,
                                   const std::function<void()>& AEncrypted) {
-    std::vector<double> plain;
-    std::vector<double> encrypted;
-    for (int i = 0; i < Runs; ++i)
-        for (auto [side, times] :
-             {std::pair{&APlain, &plain}, std::pair{&AEncrypted, &encrypted}}) {
-            const auto start = Clock::now();
-            (*side)();
-            times->push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        }
-    return {Median(plain), Median(encrypted)};
+    const auto [plain, encrypted] = MedianMicrosecondsInTurn(Runs, APlain, AEncrypted);
+    return {plain / 1000, encrypted / 1000};
 }
 
 // The report's text, fetched as Execute fetches it.

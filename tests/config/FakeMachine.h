@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "platform/errors/Exception.h"
 #include "platform/os/FakeOsServices.h"
 
@@ -10,10 +11,7 @@
 #include <optional>
 #include <ostream>
 
-// Failure messages show Qt strings as text.
-inline void PrintTo(const QString& AText, std::ostream* AOut) {
-    *AOut << '"' << AText.toStdString() << '"';
-}
+// Failure messages show a missing text apart from an empty one.
 inline void PrintTo(const std::optional<QString>& AText, std::ostream* AOut) {
     if (AText)
         PrintTo(*AText, AOut);

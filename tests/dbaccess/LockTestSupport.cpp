@@ -1,11 +1,12 @@
 #include "LockTestSupport.h"
 
+#include "ProgramSite.h"
+
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
 TSiteServer& LockSite() {
-    static TSiteServer site(QStringLiteral(QUILLON_LOCK_FIXTURE));
-    return site;
+    return ProgramSite(QStringLiteral(QUILLON_LOCK_FIXTURE));
 }
 
 QJsonArray SiteRows(TSiteServer& ASite, const QString& ASqliteText) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "DatabaseErrors.h"
+#include "ProgramSite.h"
 #include "SiteConnection.h"
 #include "SiteServer.h"
 #include "StatementLog.h"
 
-// One stand-in server with the general fixture for the whole test program.
-TSiteServer& GeneralSite();
+// The stand-in with the general fixture, one for the whole test program.
+inline TSiteServer& GeneralSite() {
+    return ProgramSite(QStringLiteral("general.json"));
+}

@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -42,14 +41,4 @@ QString WriteReportSite(const QTemporaryDir& ADir) {
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(fixture).toJson()) < 0)
         throw std::runtime_error("cannot write the report site's fixture");
     return path;
-}
-
-int BenchRuns() {
-    const int runs = qEnvironmentVariableIntValue("QUILLON_BENCH_RUNS");
-    return runs > 0 ? runs : 15;
-}
-
-double Median(std::vector<double> AValues) {
-    std::sort(AValues.begin(), AValues.end());
-    return AValues[AValues.size() / 2];
 }

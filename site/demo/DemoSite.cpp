@@ -100,7 +100,7 @@ public:
         };
         return QJsonObject{
             {QStringLiteral("comment"),
-             QStringLiteral("The demo site: made by bench/retrieval/make_demo_site; do not edit.")},
+             QStringLiteral("The demo site: made by site/demo/make_demo_site; do not edit.")},
             {QStringLiteral("include"), QJsonArray{QStringLiteral("rms-objects.json")}},
             {QStringLiteral("databases"), QJsonArray{"RMS", "Offense", "CAD", "JAIL"}},
             {QStringLiteral("default_database"), QStringLiteral("RMS")},

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QTemporaryDir>
-#include <vector>
 
 // The report the fetch benchmarks fetch: an Offense report of ReportLines
 // agency-like records under one offense number, at a site whose ConnectLib
@@ -17,8 +16,3 @@ inline const QString ReportUniqueKey = QStringLiteral("OF20260000000000000500");
 // Writes that site's fixture into ADir and returns its path. Throws
 // std::runtime_error when the file cannot be written.
 QString WriteReportSite(const QTemporaryDir& ADir);
-
-// How many runs a benchmark times: 15, or QUILLON_BENCH_RUNS (for profiling).
-int BenchRuns();
-
-double Median(std::vector<double> AValues);

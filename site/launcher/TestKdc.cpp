@@ -9,10 +9,8 @@
 #include <csignal>
 #include <stdexcept>
 
-#include <netinet/in.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,36 +23,11 @@ const QString MasterPassword = QStringLiteral("Quillon-Test-Master-1");
     throw std::runtime_error(("test KDC: " + AMessage).toStdString());
 }
 
-// Whether APort is free on the loopback address for ASocketType.
-bool PortIsFree(int APort, int ASocketType) {
-    const int probe = socket(AF_INET, ASocketType, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(uint16_t(APort));
-    const bool free = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-    close(probe);
-    return free;
-}
-
-// Whether something accepts TCP connections on the loopback port APort.
-bool Listens(int APort) {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(uint16_t(APort));
-    const bool listens =
-        ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-    close(probe);
-    return listens;
-}
-
 // A loopback port free for TCP and UDP alike: the KDC listens on both.
 int FreePort() {
     for (int attempt = 0; attempt < 50; ++attempt) {
         const int port = UnusedLoopbackPort();
-        if (PortIsFree(port, SOCK_DGRAM))
+        if (LoopbackPortIsFree(port, SOCK_DGRAM))
             return port;
     }
     Fail(QStringLiteral("no free port"));
@@ -201,7 +174,7 @@ void TTestKdc::Start() {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < KdcStartTimeoutMs) {
-        if (Listens(FPort))
+        if (LoopbackPortListens(FPort))
             return;
         if (FKdc.state() == QProcess::NotRunning)
             break;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/data/DatabaseError.h"
 #include "platform/data/Variant.h"
 
 #include <QString>
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 
 // Lets GoogleTest show a Variant's kind and value.
@@ -15,4 +17,12 @@ inline void PrintTo(const Variant& AValue, std::ostream* AOut) {
 
 // The message of the EDatabaseError that AAction raises; fails the test and
 // returns "" when it raises none.
-QString DatabaseErrorOf(const std::function<void()>& AAction);
+inline QString DatabaseErrorOf(const std::function<void()>& AAction) {
+    try {
+        AAction();
+    } catch (const EDatabaseError& error) {
+        return error.Message();
+    }
+    ADD_FAILURE() << "no EDatabaseError";
+    return {};
+}

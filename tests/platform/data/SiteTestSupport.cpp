@@ -1,6 +1,0 @@
-#include "SiteTestSupport.h"
-
-TSiteServer& GeneralSite() {
-    static TSiteServer site(QStringLiteral("general.json"));
-    return site;
-}
