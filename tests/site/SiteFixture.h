@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OdbcClient.h"
+#include "ProgramSite.h"
 #include "QtPrinters.h"
 #include "SiteServer.h"
 #include "StatementLog.h"
@@ -15,7 +16,7 @@
 class SiteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Site = &SharedSite();
+        Site = &ProgramSite(QStringLiteral("general.json"));
         ASSERT_NO_THROW(Site->Restore());
         ASSERT_TRUE(Succeeded(Client.Connect(Site->OdbcConnectString())))
             << OdbcErrorText(Client.Errors()).toStdString();
@@ -46,9 +47,6 @@ protected:
 
     TSiteServer* Site = nullptr;
     TOdbcConnection Client;
-
-private:
-    static TSiteServer& SharedSite();
 };
 
 inline TOdbcValue Text(const char* AUtf8) {
