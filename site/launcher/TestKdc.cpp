@@ -103,13 +103,17 @@ void TTestKdc::WriteFile(const QString& AName, const QString& AText) const {
         Fail(QStringLiteral("cannot write %1").arg(file.fileName()));
 }
 
-QString TTestKdc::Run(const QString& AProgram, const QStringList& AArguments,
-                      const QByteArray& AInput) const {
-    QProcess process;
+QProcessEnvironment TTestKdc::KdcEnvironment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KRB5_KDC_PROFILE"),
                        FDir.filePath(QStringLiteral("kdc.conf")));
-    process.setProcessEnvironment(environment);
+    return environment;
+}
+
+QString TTestKdc::Run(const QString& AProgram, const QStringList& AArguments,
+                      const QByteArray& AInput) const {
+    QProcess process;
+    process.setProcessEnvironment(KdcEnvironment());
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(AProgram, AArguments);
     process.write(AInput);
@@ -160,10 +164,7 @@ void TTestKdc::Kdestroy() {
 void TTestKdc::Start() {
     if (FKdc.state() != QProcess::NotRunning)
         return;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("KRB5_KDC_PROFILE"),
-                       FDir.filePath(QStringLiteral("kdc.conf")));
-    FKdc.setProcessEnvironment(environment);
+    FKdc.setProcessEnvironment(KdcEnvironment());
     FKdc.setStandardOutputFile(QProcess::nullDevice());
     FKdc.setStandardErrorFile(FDir.filePath(QStringLiteral("krb5kdc.out")));
     // The KDC never outlives the test program.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -51,6 +52,9 @@ public:
     qint64 StartMilliseconds() const { return FStartMilliseconds; }
 
 private:
+    // This process's environment with the realm's KDC settings, for the
+    // KDC and its administration programs.
+    QProcessEnvironment KdcEnvironment() const;
     QString Run(const QString& AProgram, const QStringList& AArguments,
                 const QByteArray& AInput = {}) const;
     void WriteFile(const QString& AName, const QString& AText) const;
