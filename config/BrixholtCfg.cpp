@@ -1,4 +1,4 @@
-#include "BrixholtCfg.h"
+#include "config/BrixholtCfg.h"
 
 #include "platform/errors/Exception.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BrixholtIni.h"
+#include "config/BrixholtIni.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "BrixholtIni.h"
+#include "config/BrixholtIni.h"
 
-#include "Blanks.h"
-#include "ConnectionStringOverlay.h"
-#include "IniFile.h"
-#include "IniFileException.h"
-#include "LibPathExpansion.h"
-#include "SettingsLocator.h"
+#include "config/Blanks.h"
+#include "config/ConnectionStringOverlay.h"
+#include "config/IniFile.h"
+#include "config/IniFileException.h"
+#include "config/LibPathExpansion.h"
+#include "config/SettingsLocator.h"
 #include "platform/os/OsServices.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "BxConfigInfo.h"
+#include "config/BxConfigInfo.h"
 
 #include "platform/data/DatabaseError.h"
 #include "platform/data/MSConnection.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BrixholtCfg.h"
+#include "config/BrixholtCfg.h"
 
 // The configuration info of the suite's programs: looks each program's
 // values up in the site database's ConnectLib table, over a connection of its

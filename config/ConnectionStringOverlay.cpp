@@ -1,4 +1,4 @@
-#include "ConnectionStringOverlay.h"
+#include "config/ConnectionStringOverlay.h"
 
 #include <QHash>
 

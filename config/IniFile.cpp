@@ -1,6 +1,6 @@
-#include "IniFile.h"
+#include "config/IniFile.h"
 
-#include "Blanks.h"
+#include "config/Blanks.h"
 #include "platform/os/OsServices.h"
 #include "platform/text/FileLines.h"
 

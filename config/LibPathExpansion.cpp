@@ -1,4 +1,4 @@
-#include "LibPathExpansion.h"
+#include "config/LibPathExpansion.h"
 
 #include "platform/os/OsServices.h"
 #include "platform/os/WindowsPath.h"

@@ -1,7 +1,7 @@
-#include "SettingsLocator.h"
+#include "config/SettingsLocator.h"
 
-#include "Blanks.h"
-#include "IniFileException.h"
+#include "config/Blanks.h"
+#include "config/IniFileException.h"
 #include "platform/os/OsServices.h"
 #include "platform/os/WindowsPath.h"
 

@@ -1,4 +1,4 @@
-#include "BxMSAccess.h"
+#include "dbaccess/BxMSAccess.h"
 
 #include "platform/data/EnumProperty.h"
 #include "platform/data/MSConnection.h"

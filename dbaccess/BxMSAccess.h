@@ -2,8 +2,8 @@
 
 // The suite's query components and their cooperative record locks.
 
-#include "BxDBLockError.h"
-#include "BxRecordLocks.h"
+#include "dbaccess/BxDBLockError.h"
+#include "dbaccess/BxRecordLocks.h"
 
 #include "platform/data/IndexDefs.h"
 #include "platform/data/MSQuery.h"

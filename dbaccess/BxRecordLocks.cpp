@@ -1,4 +1,4 @@
-#include "BxRecordLocks.h"
+#include "dbaccess/BxRecordLocks.h"
 
 #include "platform/data/MSConnection.h"
 #include "platform/data/MSDataSet.h"

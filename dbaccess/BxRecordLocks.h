@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BxDBLockError.h"
+#include "dbaccess/BxDBLockError.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "BxSQLDatabase.h"
+#include "dbaccess/BxSQLDatabase.h"
 
-#include "BrixholtCfg.h"
-#include "BxMSAccess.h"
+#include "config/BrixholtCfg.h"
+#include "dbaccess/BxMSAccess.h"
 #include "platform/data/DatabaseError.h"
 
 TBxSQLDatabase::TBxSQLDatabase(TComponent* AOwner)

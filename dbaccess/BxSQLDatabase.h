@@ -2,7 +2,7 @@
 
 // The suite's connection component and the single-value routine.
 
-#include "BxSQLDatabaseOptions.h"
+#include "dbaccess/BxSQLDatabaseOptions.h"
 
 #include "platform/data/MSConnection.h"
 #include "platform/data/Variant.h"

@@ -1,4 +1,4 @@
-#include "BxSQLDatabaseOptions.h"
+#include "dbaccess/BxSQLDatabaseOptions.h"
 
 #include "platform/data/ConnectionStringMapping.h"
 #include "platform/data/EnumProperty.h"

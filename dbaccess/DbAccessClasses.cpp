@@ -1,7 +1,7 @@
-#include "DbAccessClasses.h"
+#include "dbaccess/DbAccessClasses.h"
 
-#include "BxMSAccess.h"
-#include "BxSQLDatabase.h"
+#include "dbaccess/BxMSAccess.h"
+#include "dbaccess/BxSQLDatabase.h"
 
 void RegisterDbAccessClasses() {
     RegisterClass(TBxSQLDatabase::StaticClassInfo());

@@ -1,4 +1,4 @@
-#include "BxSQLDatabase.h"
+#include "dbaccess/BxSQLDatabase.h"
 
 #include "platform/data/MSDataSet.h"
 

@@ -1,4 +1,4 @@
-#include "RecordLines.h"
+#include "records/RecordLines.h"
 
 #include "platform/text/FileLines.h"
 #include "platform/text/TextEncoding.h"

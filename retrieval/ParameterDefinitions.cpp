@@ -1,6 +1,6 @@
-#include "ParameterDefinitions.h"
+#include "retrieval/ParameterDefinitions.h"
 
-#include "SegmentTypeTable.h"
+#include "retrieval/SegmentTypeTable.h"
 
 #include "platform/components/Component.h"
 #include "platform/data/MSDataSet.h"

@@ -1,4 +1,4 @@
-#include "RetrievalWorker.h"
+#include "retrieval/RetrievalWorker.h"
 
 #include "platform/data/DatabaseError.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordRetrieval.h"
+#include "retrieval/RecordRetrieval.h"
 
 #include <QString>
 #include <exception>

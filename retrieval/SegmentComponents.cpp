@@ -1,8 +1,8 @@
-#include "SegmentComponents.h"
+#include "retrieval/SegmentComponents.h"
 
-#include "SegmentTypeTable.h"
+#include "retrieval/SegmentTypeTable.h"
 
-#include "BxMSAccess.h"
+#include "dbaccess/BxMSAccess.h"
 #include "platform/components/StoredDescriptionSyntax.h"
 #include "platform/data/MSStoredProc.h"
 

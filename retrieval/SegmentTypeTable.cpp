@@ -1,6 +1,6 @@
-#include "SegmentTypeTable.h"
+#include "retrieval/SegmentTypeTable.h"
 
-#include "SegmentTypes.h"
+#include "retrieval/SegmentTypes.h"
 
 namespace {
 

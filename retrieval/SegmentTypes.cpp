@@ -1,6 +1,6 @@
-#include "SegmentTypes.h"
+#include "retrieval/SegmentTypes.h"
 
-#include "SegmentTypeTable.h"
+#include "retrieval/SegmentTypeTable.h"
 
 const QStringList& SegmentTypeNames() {
     static const QStringList names = [] {

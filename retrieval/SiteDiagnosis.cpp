@@ -1,8 +1,8 @@
-#include "SiteDiagnosis.h"
+#include "retrieval/SiteDiagnosis.h"
 
-#include "BxConfigInfo.h"
-#include "IniFileException.h"
-#include "SettingsLocator.h"
+#include "config/BxConfigInfo.h"
+#include "config/IniFileException.h"
+#include "config/SettingsLocator.h"
 
 #include "platform/data/ConnectionStringMapping.h"
 #include "platform/data/KerberosDiagnosis.h"

@@ -5,14 +5,14 @@
 //   (c) a procedure's 16 Mi-character output parameter: time and peak memory.
 // Each figure is the median of its runs; the two sides alternate run by run.
 
-#include "BenchFigures.h"
-#include "BigOutputFixture.h"
-#include "ProcessMemory.h"
-#include "SiteConnection.h"
-#include "SiteServer.h"
+#include "bench/support/BenchFigures.h"
+#include "bench/support/ProcessMemory.h"
 #include "platform/data/ConnectionStringMapping.h"
 #include "platform/data/MSQuery.h"
 #include "platform/data/MSStoredProc.h"
+#include "site/launcher/BigOutputFixture.h"
+#include "site/launcher/SiteConnection.h"
+#include "site/launcher/SiteServer.h"
 
 #include <QTemporaryDir>
 

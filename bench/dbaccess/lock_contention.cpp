@@ -10,10 +10,10 @@
 //
 // Exit status 0 when every check held, 1 otherwise.
 
-#include "BxMSAccess.h"
-#include "BxSQLDatabase.h"
-#include "SiteServer.h"
-#include "StatementLog.h"
+#include "dbaccess/BxMSAccess.h"
+#include "dbaccess/BxSQLDatabase.h"
+#include "site/launcher/SiteServer.h"
+#include "site/launcher/StatementLog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

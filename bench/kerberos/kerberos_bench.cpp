@@ -5,10 +5,10 @@
 //   (b) a connect and disconnect signed in with a ticket against the same
 //       with a user and password: medians of alternating runs.
 
-#include "BenchFigures.h"
-#include "SiteServer.h"
-#include "TestKdc.h"
+#include "bench/support/BenchFigures.h"
 #include "platform/data/MSConnection.h"
+#include "site/launcher/SiteServer.h"
+#include "site/launcher/TestKdc.h"
 
 #include <QElapsedTimer>
 

@@ -8,14 +8,14 @@
 //       connection, the text read whole.
 // Each Execute figure is the median of its runs; the two sides alternate.
 
-#include "BenchFigures.h"
-#include "BenchSite.h"
-#include "MessageGrid.h"
-#include "QuillonApplication.h"
-#include "RecordRetrieval.h"
-#include "ReportSite.h"
-#include "SiteServer.h"
-#include "frmMain.h"
+#include "app/MessageGrid.h"
+#include "app/QuillonApplication.h"
+#include "app/frmMain.h"
+#include "bench/support/BenchFigures.h"
+#include "bench/support/BenchSite.h"
+#include "bench/support/ReportSite.h"
+#include "retrieval/RecordRetrieval.h"
+#include "site/launcher/SiteServer.h"
 
 #include <QComboBox>
 #include <QDir>

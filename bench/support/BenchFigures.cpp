@@ -1,4 +1,4 @@
-#include "BenchFigures.h"
+#include "bench/support/BenchFigures.h"
 
 #include <QtGlobal>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "BenchSite.h"
+#include "bench/support/BenchSite.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SiteServer.h"
+#include "site/launcher/SiteServer.h"
 
 #include <QTemporaryDir>
 

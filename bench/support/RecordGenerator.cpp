@@ -1,4 +1,4 @@
-#include "RecordGenerator.h"
+#include "bench/support/RecordGenerator.h"
 
 namespace {
 

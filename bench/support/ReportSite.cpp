@@ -1,6 +1,6 @@
-#include "ReportSite.h"
+#include "bench/support/ReportSite.h"
 
-#include "AgencyRecords.h"
+#include "site/demo/AgencyRecords.h"
 
 #include <QFile>
 #include <QJsonArray>

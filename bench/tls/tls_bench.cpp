@@ -5,12 +5,12 @@
 // Also the connect of each kind. Each figure is the median of its runs; the
 // two sides alternate run by run.
 
-#include "BenchFigures.h"
-#include "ReportSite.h"
-#include "SiteServer.h"
-#include "TestCertificates.h"
+#include "bench/support/BenchFigures.h"
+#include "bench/support/ReportSite.h"
 #include "platform/data/MSConnection.h"
 #include "platform/data/MSQuery.h"
+#include "site/launcher/SiteServer.h"
+#include "site/launcher/TestCertificates.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "AgencyRecords.h"
+#include "site/demo/AgencyRecords.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "DemoSite.h"
+#include "site/demo/DemoSite.h"
 
-#include "AgencyRecords.h"
+#include "site/demo/AgencyRecords.h"
 
 #include <QJsonArray>
 

@@ -2,7 +2,7 @@
 //
 //   quillon-make-demo-site > site/fixtures/demo.json
 
-#include "DemoSite.h"
+#include "site/demo/DemoSite.h"
 
 #include <QJsonDocument>
 #include <cstdio>

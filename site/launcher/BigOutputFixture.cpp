@@ -1,6 +1,6 @@
-#include "BigOutputFixture.h"
+#include "site/launcher/BigOutputFixture.h"
 
-#include "SiteServer.h"
+#include "site/launcher/SiteServer.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "LoopbackPort.h"
+#include "site/launcher/LoopbackPort.h"
 
 #include <cstdint>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "SiteConnection.h"
+#include "site/launcher/SiteConnection.h"
 
 std::unique_ptr<TMSConnection> SiteConnection(TSiteServer& ASite, const QString& ADatabase) {
     auto connection = std::make_unique<TMSConnection>(nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SiteServer.h"
 #include "platform/data/MSConnection.h"
+#include "site/launcher/SiteServer.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "SiteServer.h"
+#include "site/launcher/SiteServer.h"
 
 #include <QFile>
 #include <QJsonDocument>

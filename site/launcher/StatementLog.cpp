@@ -1,4 +1,4 @@
-#include "StatementLog.h"
+#include "site/launcher/StatementLog.h"
 
 size_t EventMark(const TSiteServer& ASite) {
     return ASite.Events().size();

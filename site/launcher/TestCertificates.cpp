@@ -1,4 +1,4 @@
-#include "TestCertificates.h"
+#include "site/launcher/TestCertificates.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "TestKdc.h"
+#include "site/launcher/TestKdc.h"
 
-#include "LoopbackPort.h"
+#include "site/launcher/LoopbackPort.h"
 
 #include <QElapsedTimer>
 #include <QFile>

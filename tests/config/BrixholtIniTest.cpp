@@ -1,7 +1,7 @@
-#include "BrixholtIni.h"
-#include "FakeMachine.h"
-#include "IniFileException.h"
+#include "config/BrixholtIni.h"
+#include "config/IniFileException.h"
 #include "platform/components/StoredDescription.h"
+#include "tests/config/FakeMachine.h"
 
 #include <functional>
 #include <memory>

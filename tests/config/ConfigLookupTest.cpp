@@ -1,8 +1,8 @@
-#include "BxConfigInfo.h"
-#include "FakeMachine.h"
-#include "SiteServer.h"
-#include "StatementLog.h"
+#include "config/BxConfigInfo.h"
 #include "platform/data/DatabaseError.h"
+#include "site/launcher/SiteServer.h"
+#include "site/launcher/StatementLog.h"
+#include "tests/config/FakeMachine.h"
 
 #include <memory>
 

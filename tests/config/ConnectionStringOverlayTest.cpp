@@ -1,6 +1,6 @@
-#include "ConnectionStringOverlay.h"
-#include "BrixholtIni.h"
-#include "FakeMachine.h"
+#include "config/ConnectionStringOverlay.h"
+#include "config/BrixholtIni.h"
+#include "tests/config/FakeMachine.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "BrixholtCfg.h"
-#include "FakeMachine.h"
+#include "config/BrixholtCfg.h"
+#include "tests/config/FakeMachine.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "QtPrinters.h"
 #include "platform/errors/Exception.h"
 #include "platform/os/FakeOsServices.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "IniFile.h"
-#include "FakeMachine.h"
+#include "config/IniFile.h"
 #include "platform/os/PosixOsServices.h"
+#include "tests/config/FakeMachine.h"
 
 #include <QRandomGenerator>
 

@@ -1,9 +1,9 @@
-#include "BxConfigInfo.h"
-#include "FakeMachine.h"
-#include "SiteServer.h"
-#include "StatementLog.h"
-#include "TestKdc.h"
+#include "config/BxConfigInfo.h"
 #include "platform/data/MSConnection.h"
+#include "site/launcher/SiteServer.h"
+#include "site/launcher/StatementLog.h"
+#include "site/launcher/TestKdc.h"
+#include "tests/config/FakeMachine.h"
 
 #include <memory>
 

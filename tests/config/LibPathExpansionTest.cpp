@@ -1,5 +1,5 @@
-#include "LibPathExpansion.h"
-#include "FakeMachine.h"
+#include "config/LibPathExpansion.h"
+#include "tests/config/FakeMachine.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "BrixholtIni.h"
-#include "FakeMachine.h"
-#include "IniFileException.h"
-#include "SettingsLocator.h"
+#include "config/BrixholtIni.h"
+#include "config/IniFileException.h"
+#include "config/SettingsLocator.h"
 #include "platform/os/PosixOsServices.h"
+#include "tests/config/FakeMachine.h"
 
 #include <QDir>
 #include <QFile>

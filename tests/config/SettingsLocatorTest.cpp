@@ -1,6 +1,6 @@
-#include "SettingsLocator.h"
-#include "FakeMachine.h"
-#include "IniFileException.h"
+#include "config/SettingsLocator.h"
+#include "config/IniFileException.h"
+#include "tests/config/FakeMachine.h"
 
 #include <vector>
 

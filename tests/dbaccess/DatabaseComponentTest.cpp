@@ -1,6 +1,6 @@
-#include "BrixholtCfg.h"
-#include "DbAccessClasses.h"
-#include "LockTestSupport.h"
+#include "config/BrixholtCfg.h"
+#include "dbaccess/DbAccessClasses.h"
+#include "tests/dbaccess/LockTestSupport.h"
 
 #include "platform/components/StoredDescription.h"
 #include "platform/os/FakeOsServices.h"

@@ -1,4 +1,4 @@
-#include "LockTestSupport.h"
+#include "tests/dbaccess/LockTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // lock until its standard input says "cancel" or "post" or closes.
 //
 //   dbaccess_lock_holder CONNECTSTRING KEY
-#include "BxMSAccess.h"
-#include "BxSQLDatabase.h"
+#include "dbaccess/BxMSAccess.h"
+#include "dbaccess/BxSQLDatabase.h"
 
 #include "platform/os/OsServices.h"
 

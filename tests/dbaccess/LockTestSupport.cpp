@@ -1,6 +1,6 @@
-#include "LockTestSupport.h"
+#include "tests/dbaccess/LockTestSupport.h"
 
-#include "ProgramSite.h"
+#include "tests/support/ProgramSite.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "BxMSAccess.h"
-#include "BxSQLDatabase.h"
-#include "DatabaseErrors.h"
-#include "QtPrinters.h"
-#include "SiteServer.h"
-#include "StatementLog.h"
+#include "dbaccess/BxMSAccess.h"
+#include "dbaccess/BxSQLDatabase.h"
+#include "site/launcher/SiteServer.h"
+#include "site/launcher/StatementLog.h"
+#include "tests/support/DatabaseErrors.h"
+#include "tests/support/QtPrinters.h"
 
 #include "platform/os/OsServices.h"
 

@@ -1,5 +1,5 @@
-#include "DbAccessClasses.h"
-#include "LockTestSupport.h"
+#include "dbaccess/DbAccessClasses.h"
+#include "tests/dbaccess/LockTestSupport.h"
 
 #include "platform/components/StoredDescription.h"
 

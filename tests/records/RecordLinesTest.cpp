@@ -1,7 +1,7 @@
-#include "RecordLines.h"
+#include "records/RecordLines.h"
 
-#include "QtPrinters.h"
 #include "platform/errors/Exception.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>

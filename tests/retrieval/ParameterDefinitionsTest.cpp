@@ -1,9 +1,9 @@
 // The parameter table and the stored description must name the same
 // components and parameters: a description that has drifted from the table
 // is refused, naming what differs.
-#include "ParameterDefinitions.h"
-#include "QtPrinters.h"
-#include "RecordRetrieval.h"
+#include "retrieval/ParameterDefinitions.h"
+#include "retrieval/RecordRetrieval.h"
+#include "tests/support/QtPrinters.h"
 
 #include "platform/components/Component.h"
 #include "platform/components/StoredDescription.h"

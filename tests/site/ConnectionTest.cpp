@@ -1,4 +1,4 @@
-#include "SiteFixture.h"
+#include "tests/site/SiteFixture.h"
 
 namespace {
 constexpr int ManyRows = 3000;

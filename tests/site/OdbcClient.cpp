@@ -1,4 +1,4 @@
-#include "OdbcClient.h"
+#include "tests/site/OdbcClient.h"
 
 #include <clocale>
 #include <cstring>

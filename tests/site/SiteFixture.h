@@ -1,10 +1,10 @@
 #pragma once
 
-#include "OdbcClient.h"
-#include "ProgramSite.h"
-#include "QtPrinters.h"
-#include "SiteServer.h"
-#include "StatementLog.h"
+#include "site/launcher/SiteServer.h"
+#include "site/launcher/StatementLog.h"
+#include "tests/site/OdbcClient.h"
+#include "tests/support/ProgramSite.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "SiteFixture.h"
+#include "tests/site/SiteFixture.h"
 
 // What SQLExecDirect returns for each kind of statement, as against the real server:
 // SQL_NO_DATA where the reply carries no row count.

@@ -1,4 +1,4 @@
-#include "SiteFixture.h"
+#include "tests/site/SiteFixture.h"
 
 #include <QJsonDocument>
 

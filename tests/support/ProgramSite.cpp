@@ -1,4 +1,4 @@
-#include "ProgramSite.h"
+#include "tests/support/ProgramSite.h"
 
 #include <gtest/gtest.h>
 #include <map>

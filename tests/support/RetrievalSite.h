@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SiteServer.h"
-#include "StatementLog.h"
+#include "site/launcher/SiteServer.h"
+#include "site/launcher/StatementLog.h"
 
 #include "platform/os/FakeOsServices.h"
 

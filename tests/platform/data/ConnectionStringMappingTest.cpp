@@ -1,6 +1,6 @@
 #include "platform/data/ConnectionStringMapping.h"
-#include "QtPrinters.h"
 #include "platform/data/DatabaseError.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

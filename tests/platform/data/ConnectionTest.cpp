@@ -1,8 +1,8 @@
-#include "LoopbackPort.h"
-#include "QtPrinters.h"
-#include "SiteTestSupport.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/MSQuery.h"
+#include "site/launcher/LoopbackPort.h"
+#include "tests/platform/data/SiteTestSupport.h"
+#include "tests/support/QtPrinters.h"
 
 #include "platform/components/StoredDescription.h"
 #include "platform/data/DataClasses.h"

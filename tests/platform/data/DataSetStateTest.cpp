@@ -1,7 +1,7 @@
-#include "QtPrinters.h"
-#include "SiteTestSupport.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/MSQuery.h"
+#include "tests/platform/data/SiteTestSupport.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

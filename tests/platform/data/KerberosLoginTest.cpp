@@ -1,7 +1,7 @@
-#include "QtPrinters.h"
-#include "SiteTestSupport.h"
-#include "TestKdc.h"
 #include "platform/data/MSQuery.h"
+#include "site/launcher/TestKdc.h"
+#include "tests/platform/data/SiteTestSupport.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

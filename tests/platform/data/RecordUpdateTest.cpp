@@ -1,7 +1,7 @@
-#include "SiteTestSupport.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/MSQuery.h"
 #include "platform/data/MSUpdateStatements.h"
+#include "tests/platform/data/SiteTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // How long a session waits, how it stops, how it breaks, and what its login
 // carries: against the stand-in, through the real driver.
-#include "QtPrinters.h"
-#include "SiteTestSupport.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/MSQuery.h"
+#include "tests/platform/data/SiteTestSupport.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DatabaseErrors.h"
-#include "ProgramSite.h"
-#include "SiteConnection.h"
-#include "SiteServer.h"
-#include "StatementLog.h"
+#include "site/launcher/SiteConnection.h"
+#include "site/launcher/SiteServer.h"
+#include "site/launcher/StatementLog.h"
+#include "tests/support/DatabaseErrors.h"
+#include "tests/support/ProgramSite.h"
 
 // The stand-in with the general fixture, one for the whole test program.
 inline TSiteServer& GeneralSite() {

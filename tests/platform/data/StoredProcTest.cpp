@@ -1,9 +1,9 @@
-#include "QtPrinters.h"
-#include "SiteTestSupport.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/MSStoredProc.h"
+#include "tests/platform/data/SiteTestSupport.h"
+#include "tests/support/QtPrinters.h"
 
-#include "BigOutputFixture.h"
+#include "site/launcher/BigOutputFixture.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
