@@ -56,3 +56,15 @@ void ForEachPieceLine(const TLinePiece& Piece, QString& Text, OnLine&& onLine) {
     splitter.Feed(Text, onLine);
     splitter.Finish(onLine);
 }
+
+// As ForEachPieceLine, but the lines of a Windows-1252 piece come as its own
+// bytes (QByteArrayView, each byte a character), undecoded: for a reader that
+// looks at no more than the lengths and a few ASCII characters of most lines.
+// The lines of other pieces come decoded (QStringView).
+template <class OnLine>
+void ForEachPieceLineAsStored(const TLinePiece& Piece, QString& Text, OnLine&& onLine) {
+    if (Piece.Encoding == TTextEncoding::Windows1252)
+        ForEachLine(QByteArrayView(Piece.Bytes), onLine);
+    else
+        ForEachPieceLine(Piece, Text, onLine);
+}
