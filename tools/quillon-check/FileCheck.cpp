@@ -33,19 +33,25 @@ public:
     TLineChecker(const TSegmentMatrices& Matrices, const TRecordReport& Report, qint64 FirstLine)
         : FMatrices(Matrices), FReport(Report), FNumber(FirstLine) {}
 
-    void operator()(QStringView Line) {
-        TCheckedRecord record(FNumber++, Line, FMatrices, FCut);
-        FRun.Tally.Count(record.Measured().Segment.Title, record.Verdict);
-        FReport.Record(record, FRun.Text);
+    void operator()(QStringView Line) { Check(TCheckedRecord(FNumber++, Line, FMatrices, FCut)); }
+    // A line of Windows-1252 bytes, as the file stores it.
+    void operator()(QByteArrayView Line) {
+        Check(TCheckedRecord(FNumber++, Line, FMatrices, FCut, FText));
     }
 
     TReportedRun& Run() { return FRun; }
 
 private:
+    void Check(TCheckedRecord&& Record) {
+        FRun.Tally.Count(Record.Measured().Segment.Title, Record.Verdict);
+        FReport.Record(Record, FRun.Text);
+    }
+
     const TSegmentMatrices& FMatrices;
     const TRecordReport& FReport;
     qint64 FNumber;
     TRecordCut FCut;
+    QString FText; // a stored line's text, decoded for a report that shows it
     TReportedRun FRun;
 };
 
@@ -78,7 +84,7 @@ TReportedRun CheckPiece(const TLinePiece& Piece, const TSegmentMatrices& Matrice
     TLineChecker checker(Matrices, Report, Piece.FirstLine);
     checker.Run().Text = std::move(Text);
     thread_local QString decoded; // each worker's, kept from piece to piece
-    ForEachPieceLine(Piece, decoded, std::ref(checker));
+    ForEachPieceLineAsStored(Piece, decoded, std::ref(checker));
     return std::move(checker.Run());
 }
 
