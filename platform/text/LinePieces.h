@@ -27,7 +27,9 @@ public:
     TLinePieceReader(TTextFileReader& Reader, qsizetype PieceBytes)
         : FReader(Reader), FPieceBytes(PieceBytes) {}
 
-    // Replaces Out with the next piece; false once the text has ended.
+    // Replaces Out with the next piece; false once the text has ended. The
+    // memory of Out's bytes is reused: hand in a spent piece to save
+    // allocating fresh memory for every piece.
     bool Next(TLinePiece& Out);
 
 private:
