@@ -7,22 +7,30 @@
 
 namespace {
 
+// The characters of a decoded line, or of a single-byte one (each byte a character).
+const char16_t* UnitsOf(QStringView Line) {
+    return Line.utf16();
+}
+const char* UnitsOf(QByteArrayView Line) {
+    return Line.data();
+}
+
 // Delimited: a field runs to the next "|". The last field of a record may be
 // written without its closing "|"; it then takes the rest of the line, and any
 // field after it is empty.
-TFieldSpan TakeDelimited(QStringView Line, qsizetype& Pos) {
+template <class TView> TFieldSpan TakeDelimited(TView Line, qsizetype& Pos) {
     // Fields are short: a plain scan beats a vectorised search's set-up.
-    const char16_t* text = Line.utf16();
+    const auto* text = UnitsOf(Line);
     qsizetype end = Pos;
-    while (end < Line.size() && text[end] != u'|')
+    while (end < Line.size() && text[end] != '|')
         ++end;
     const TFieldSpan field{Pos, end - Pos};
     Pos = end < Line.size() ? end + 1 : end;
     return field;
 }
 
-TFieldSpan TakeFixedWidth(QStringView Line, qsizetype& Pos, int Width) {
-    const qsizetype length = qBound(qsizetype(0), qsizetype(Width), Line.size() - Pos);
+TFieldSpan TakeFixedWidth(qsizetype LineSize, qsizetype& Pos, int Width) {
+    const qsizetype length = qBound(qsizetype(0), qsizetype(Width), LineSize - Pos);
     const TFieldSpan field{Pos, length};
     Pos += length;
     return field;
@@ -42,12 +50,25 @@ constexpr auto BitCount = [] {
         counts[size_t(value)] = quint8(counts[size_t(value / 2)] + value % 2);
     return counts;
 }();
+
+// A bit for each "|" among the sixteen characters at Text.
+unsigned BarsIn(const char16_t* Text) {
+    const __m128i bar = _mm_set1_epi16(u'|');
+    const auto bars = [&](const char16_t* At) {
+        return _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(At)), bar);
+    };
+    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(bars(Text), bars(Text + 8))));
+}
+unsigned BarsIn(const char* Text) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('|'))));
+}
 #endif
 
 // Where the Count-th "|" of Line ends, or the end of Line when it holds fewer;
 // Found is how many it passed.
-qsizetype AfterSeparators(QStringView Line, qsizetype Count, qsizetype& Found) {
-    const char16_t* text = Line.utf16();
+template <class TView> qsizetype AfterSeparators(TView Line, qsizetype Count, qsizetype& Found) {
+    const auto* text = UnitsOf(Line);
     const qsizetype size = Line.size();
     Found = 0;
     qsizetype i = 0;
@@ -55,12 +76,8 @@ qsizetype AfterSeparators(QStringView Line, qsizetype Count, qsizetype& Found) {
         return 0;
 #ifdef __SSE2__
     // Sixteen characters at a time up to the block that holds the last one wanted.
-    const __m128i bar = _mm_set1_epi16(u'|');
-    const auto bars = [&](qsizetype At) {
-        return _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + At)), bar);
-    };
     for (; i + 16 <= size; i += 16) {
-        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(bars(i), bars(i + 8))));
+        const unsigned mask = BarsIn(text + i);
         const int inBlock = BitCount[mask & 0xFF] + BitCount[mask >> 8];
         if (Found + inBlock >= Count)
             break;
@@ -68,14 +85,15 @@ qsizetype AfterSeparators(QStringView Line, qsizetype Count, qsizetype& Found) {
     }
 #endif
     for (; i < size; ++i)
-        if (text[i] == u'|' && ++Found == Count)
+        if (text[i] == '|' && ++Found == Count)
             return i + 1;
     return size;
 }
 
 // Recognises Line into Out and clears what the last record left there; false
 // when Line is too short to have fields.
-bool BeginCut(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
+template <class TView>
+bool BeginCut(TView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
     Out.Segment = RecogniseSegment(Line, Matrices);
     Out.Fields.clear();
     Out.Extra = {};
@@ -86,17 +104,15 @@ bool BeginCut(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Ou
 }
 
 // Whatever lies past the fields at Pos is extra data; sets the verdict.
-void EndCut(QStringView Line, qsizetype Pos, TRecordCut& Out) {
-    if (Pos < Line.size()) {
-        Out.Extra = {Pos, Line.size() - Pos};
+void EndCut(qsizetype LineSize, qsizetype Pos, TRecordCut& Out) {
+    if (Pos < LineSize) {
+        Out.Extra = {Pos, LineSize - Pos};
         Out.ActualLength += Out.Extra.Length;
     }
     Out.Verdict = VerdictOf(Out.ExpectedLength, Out.ActualLength);
 }
 
-} // namespace
-
-void MeasureRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
+template <class TView> void Measure(TView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
     if (!BeginCut(Line, Matrices, Out))
         return;
     qsizetype pos = 0;
@@ -112,10 +128,10 @@ void MeasureRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCu
             Out.ActualLength = pos;
         }
     }
-    EndCut(Line, pos, Out);
+    EndCut(Line.size(), pos, Out);
 }
 
-void CutRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
+template <class TView> void Cut(TView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
     if (!BeginCut(Line, Matrices, Out))
         return;
 
@@ -127,12 +143,30 @@ void CutRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& O
             const int width = matrix->WidthValue(row);
             Out.ExpectedLength += width;
             const TFieldSpan field =
-                delimited ? TakeDelimited(Line, pos) : TakeFixedWidth(Line, pos, width);
+                delimited ? TakeDelimited(Line, pos) : TakeFixedWidth(Line.size(), pos, width);
             Out.ActualLength += field.Length;
             Out.Fields.push_back(field);
         }
     }
-    EndCut(Line, pos, Out);
+    EndCut(Line.size(), pos, Out);
+}
+
+} // namespace
+
+void MeasureRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
+    Measure(Line, Matrices, Out);
+}
+
+void MeasureRecord(QByteArrayView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
+    Measure(Line, Matrices, Out);
+}
+
+void CutRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
+    Cut(Line, Matrices, Out);
+}
+
+void CutRecord(QByteArrayView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
+    Cut(Line, Matrices, Out);
 }
 
 TBreakoutResult BreakoutMessage(const QString& Line, const TSegmentMatrices& Matrices) {

@@ -71,6 +71,12 @@ void CutRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& O
 // reading it, a delimited one by counting its "|".
 void MeasureRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Out);
 
+// Both for a line of single-byte text whose every byte is one character
+// (Windows-1252, as a file stores it): the spans and lengths are those of the
+// decoded line, since layouts are told apart by ASCII characters alone.
+void CutRecord(QByteArrayView Line, const TSegmentMatrices& Matrices, TRecordCut& Out);
+void MeasureRecord(QByteArrayView Line, const TSegmentMatrices& Matrices, TRecordCut& Out);
+
 // Breaks a record line into its named fields. Never fails: a line that names
 // no known segment comes back as "Unknown", with the whole line as extra data.
 TBreakoutResult BreakoutMessage(const QString& Line, const TSegmentMatrices& Matrices);

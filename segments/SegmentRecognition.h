@@ -2,7 +2,9 @@
 
 #include "SegmentMatrices.h"
 
+#include <QByteArrayView>
 #include <QStringView>
+#include <iterator>
 
 // Which segment type a record line is, told from its first characters.
 enum class TRecordForm {
@@ -21,4 +23,93 @@ inline constexpr QStringView UnknownTitle = u"Unknown";
 // Lines shorter than this are never recognised and have no fields at all.
 inline constexpr qsizetype ShortestRecognisable = 6;
 
-TSegmentRecognition RecogniseSegment(QStringView Line, const TSegmentMatrices& Matrices);
+// Recognition runs for every record of a file: it is defined here, to be
+// inlined where records are measured.
+namespace SegmentRecognitionRules {
+
+struct TSegmentChoice {
+    QStringView Title;
+    TMatrixArray TSegmentMatrices::*Matrix;
+};
+
+// MTIBRS: by the level digit. Levels 7 to 9 name no segment.
+inline constexpr TSegmentChoice MtibrsByLevel[] = {
+    {u"Zero-Report", &TSegmentMatrices::MTZeroMatrix},
+    {u"Admin", &TSegmentMatrices::MTAdminMatrix},
+    {u"Offense", &TSegmentMatrices::MTOffenseMatrix},
+    {u"Property", &TSegmentMatrices::MTPropertyMatrix},
+    {u"Victim", &TSegmentMatrices::MTVictimMatrix},
+    {u"Offender", &TSegmentMatrices::MTOffenderMatrix},
+    {u"Arrestee", &TSegmentMatrices::MTArresteeMatrix},
+};
+
+// GA UCR: by the record-type letter, upper case only. "S" is a supplement
+// to an incident and shares its layout.
+struct TLetterChoice {
+    char16_t Letter;
+    TSegmentChoice Choice;
+};
+inline constexpr TLetterChoice GaUcrByLetter[] = {
+    {u'A', {u"UCR Arrest", &TSegmentMatrices::GAUCRArrest}},
+    {u'C', {u"UCR Clearance", &TSegmentMatrices::GAUCRClearance}},
+    {u'F', {u"Family Violence Incident", &TSegmentMatrices::GAFVIncident}},
+    {u'G', {u"UCR Incident", &TSegmentMatrices::GAUCRIncident}},
+    {u'S', {u"UCR Suppliment", &TSegmentMatrices::GAUCRIncident}},
+    {u'V', {u"Family Violence Supplement", &TSegmentMatrices::GAFVSupplement}},
+    {u'X', {u"Family Violence Clearance", &TSegmentMatrices::GAFVClearance}},
+};
+
+// The character at Index of a decoded line, or of a single-byte one: there a
+// byte from 0x80 up is no ASCII character, whichever character it stands for.
+inline char16_t CharAt(QStringView Line, qsizetype Index) {
+    return Line[Index].unicode();
+}
+inline char16_t CharAt(QByteArrayView Line, qsizetype Index) {
+    return uchar(Line[Index]);
+}
+
+template <class TView> bool IsMtibrs(TView Line) {
+    // Compared unit by unit: this runs for every record.
+    return CharAt(Line, 0) == u' ' && CharAt(Line, 1) == u' ' && CharAt(Line, 2) == u' ' &&
+           CharAt(Line, 3) == u' ' && CharAt(Line, 4) != u' ';
+}
+
+inline const TSegmentChoice* MtibrsChoice(char16_t LevelChar) {
+    // Anything but a digit counts as level 9, which names no segment.
+    const int level = (LevelChar >= u'0' && LevelChar <= u'9') ? LevelChar - u'0' : 9;
+    return level < int(std::size(MtibrsByLevel)) ? &MtibrsByLevel[level] : nullptr;
+}
+
+inline const TSegmentChoice* GaUcrChoice(char16_t Letter) {
+    for (const TLetterChoice& entry : GaUcrByLetter)
+        if (entry.Letter == Letter)
+            return &entry.Choice;
+    return nullptr;
+}
+
+template <class TView> TSegmentRecognition Recognise(TView Line, const TSegmentMatrices& Matrices) {
+    if (Line.size() < ShortestRecognisable)
+        return {UnknownTitle, nullptr, TRecordForm::FixedWidth};
+
+    TRecordForm form;
+    const TSegmentChoice* choice;
+    if (IsMtibrs(Line)) {
+        form = CharAt(Line, 4) == u'|' ? TRecordForm::Delimited : TRecordForm::FixedWidth;
+        choice = MtibrsChoice(CharAt(Line, form == TRecordForm::Delimited ? 5 : 4));
+    } else {
+        form = CharAt(Line, 1) == u'|' ? TRecordForm::Delimited : TRecordForm::FixedWidth;
+        choice = GaUcrChoice(CharAt(Line, 0));
+    }
+    if (!choice)
+        return {UnknownTitle, nullptr, form};
+    return {choice->Title, &(Matrices.*(choice->Matrix)), form};
+}
+} // namespace SegmentRecognitionRules
+
+inline TSegmentRecognition RecogniseSegment(QStringView Line, const TSegmentMatrices& Matrices) {
+    return SegmentRecognitionRules::Recognise(Line, Matrices);
+}
+// The same for a line of single-byte text, each byte a character.
+inline TSegmentRecognition RecogniseSegment(QByteArrayView Line, const TSegmentMatrices& Matrices) {
+    return SegmentRecognitionRules::Recognise(Line, Matrices);
+}

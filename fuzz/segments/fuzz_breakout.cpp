@@ -3,7 +3,8 @@
 // splits exactly like its whole text, and every character of a record line
 // lands in exactly one field. (Text cut into pieces anywhere is the business
 // of fuzz/text.) The same file cut into line pieces brings the same lines,
-// and measuring a record agrees with cutting it.
+// and measuring a record agrees with cutting it. A Windows-1252 file walked
+// as it is stored brings the same lines, measured and cut alike.
 
 #include "Breakout.h"
 #include "platform/text/FileLines.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <sys/mman.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace {
@@ -41,9 +43,45 @@ QStringList ReadThroughFile(const uint8_t* Data, size_t Size) {
     return lines;
 }
 
+// Measuring a record gives what cutting it gives, but the fields; measuring and
+// cutting a line of Windows-1252 bytes give what they give for its text.
+void RequireSameMeasure(const TRecordCut& Measured, const TRecordCut& Cut) {
+    Require(Measured.Segment.Matrix == Cut.Segment.Matrix);
+    Require(Measured.Segment.Title.data() == Cut.Segment.Title.data());
+    Require(Measured.Extra.Start == Cut.Extra.Start && Measured.Extra.Length == Cut.Extra.Length);
+    Require(Measured.ExpectedLength == Cut.ExpectedLength);
+    Require(Measured.ActualLength == Cut.ActualLength);
+    Require(Measured.Verdict == Cut.Verdict);
+}
+
+void CheckMeasure(const QString& Line) {
+    TRecordCut cut, measured;
+    CutRecord(Line, SharedMatrices(), cut);
+    MeasureRecord(Line, SharedMatrices(), measured);
+    Require(measured.Fields.empty());
+    RequireSameMeasure(measured, cut);
+}
+
+void CheckStoredLine(QByteArrayView Line, const QString& Text) {
+    TRecordCut cut, storedCut, storedMeasure;
+    CutRecord(Text, SharedMatrices(), cut);
+    CutRecord(Line, SharedMatrices(), storedCut);
+    MeasureRecord(Line, SharedMatrices(), storedMeasure);
+    RequireSameMeasure(storedMeasure, cut);
+    RequireSameMeasure(storedCut, cut);
+    Require(storedCut.Fields.size() == cut.Fields.size());
+    for (size_t i = 0; i < cut.Fields.size(); ++i)
+        Require(storedCut.Fields[i].Start == cut.Fields[i].Start &&
+                storedCut.Fields[i].Length == cut.Fields[i].Length);
+}
+
+// How a piece's lines are walked: decoded, or as stored where each byte is a
+// character.
+enum class TWalk { Decoded, AsStored };
+
 // The same file cut into line pieces of a few bytes each, every line numbered
 // by its piece.
-QStringList ReadThroughPieces(const uint8_t* Data, size_t Size) {
+QStringList ReadThroughPieces(const uint8_t* Data, size_t Size, TWalk Walk) {
     const int fd = MemoryFile(Data, Size);
     QStringList lines;
     {
@@ -51,26 +89,26 @@ QStringList ReadThroughPieces(const uint8_t* Data, size_t Size) {
         TLinePieceReader pieces(reader, qsizetype(1 + Size % 13));
         TLinePiece piece;
         QString text;
+        const auto keep = [&](auto line) {
+            if constexpr (std::is_same_v<decltype(line), QByteArrayView>) {
+                QString decoded;
+                DecodeWindows1252Into(line, decoded);
+                CheckStoredLine(line, decoded);
+                lines.append(decoded);
+            } else {
+                lines.append(line.toString());
+            }
+        };
         while (pieces.Next(piece)) {
             Require(piece.FirstLine == lines.size() + 1);
-            ForEachPieceLine(piece, text, [&](QStringView line) { lines.append(line.toString()); });
+            if (Walk == TWalk::AsStored)
+                ForEachPieceLineAsStored(piece, text, keep);
+            else
+                ForEachPieceLine(piece, text, keep);
         }
     }
     close(fd);
     return lines;
-}
-
-// Measuring a record gives what cutting it gives, but the fields.
-void CheckMeasure(const QString& Line) {
-    TRecordCut cut, measured;
-    CutRecord(Line, SharedMatrices(), cut);
-    MeasureRecord(Line, SharedMatrices(), measured);
-    Require(measured.Fields.empty());
-    Require(measured.Segment.Matrix == cut.Segment.Matrix);
-    Require(measured.Extra.Start == cut.Extra.Start && measured.Extra.Length == cut.Extra.Length);
-    Require(measured.ExpectedLength == cut.ExpectedLength);
-    Require(measured.ActualLength == cut.ActualLength);
-    Require(measured.Verdict == cut.Verdict);
 }
 
 void CheckBreakout(const QString& Line) {
@@ -92,7 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(Data), qsizetype(Size));
     const QStringList lines = SplitLines(DecodeText(bytes));
     Require(ReadThroughFile(Data, Size) == lines);
-    Require(ReadThroughPieces(Data, Size) == lines);
+    Require(ReadThroughPieces(Data, Size, TWalk::Decoded) == lines);
+    Require(ReadThroughPieces(Data, Size, TWalk::AsStored) == lines);
     for (const QString& line : lines) {
         CheckBreakout(line);
         CheckMeasure(line);

@@ -2,7 +2,7 @@
 // arbitrary pieces, and checks what must hold for any input: the pieces
 // decode to the text of the whole and split into its lines, the whole agrees
 // with Qt's own decoding wherever that is right, and any bytes taken as a file
-// name come back unchanged.
+// name come back unchanged. Windows-1252 split undecoded gives the same lines.
 //
 // Input: one byte choosing the encoding, one byte counting the piece lengths
 // that follow (each one byte, used in turn, 0 to 7), then the bytes to decode.
@@ -31,12 +31,22 @@ QString DecodeWhole(TTextEncoding Encoding, QByteArrayView Bytes) {
     return text;
 }
 
+// Hands Bytes on in pieces of Lengths, used in turn (at least one is not 0).
+template <class OnPiece>
+void CutIntoPieces(QByteArrayView Bytes, const std::vector<qsizetype>& Lengths, OnPiece&& onPiece) {
+    qsizetype at = 0;
+    for (size_t i = 0; at < Bytes.size(); ++i) {
+        const qsizetype size = std::min(Lengths[i % Lengths.size()], Bytes.size() - at);
+        onPiece(Bytes.sliced(at, size));
+        at += size;
+    }
+}
+
 struct TPieces {
     QString Text;
     QStringList Lines;
 };
 
-// Lengths holds at least one that is not 0.
 TPieces DecodeInPieces(TTextEncoding Encoding, QByteArrayView Bytes,
                        const std::vector<qsizetype>& Lengths) {
     TTextDecoder decoder(Encoding);
@@ -44,21 +54,32 @@ TPieces DecodeInPieces(TTextEncoding Encoding, QByteArrayView Bytes,
     TPieces pieces;
     const auto keep = [&](QStringView line) { pieces.Lines.append(line.toString()); };
     QString piece;
-    qsizetype at = 0;
-    for (size_t i = 0; at < Bytes.size(); ++i) {
-        const qsizetype size = std::min(Lengths[i % Lengths.size()], Bytes.size() - at);
+    CutIntoPieces(Bytes, Lengths, [&](QByteArrayView bytes) {
         piece.clear();
-        decoder.DecodeInto(Bytes.sliced(at, size), piece);
+        decoder.DecodeInto(bytes, piece);
         pieces.Text += piece;
         splitter.Feed(piece, keep);
-        at += size;
-    }
+    });
     piece.clear();
     decoder.FinishInto(piece);
     pieces.Text += piece;
     splitter.Feed(piece, keep);
     splitter.Finish(keep);
     return pieces;
+}
+
+// Single-byte text split as it is stored, each line decoded only then.
+QStringList SplitStoredInPieces(QByteArrayView Bytes, const std::vector<qsizetype>& Lengths) {
+    TByteLineSplitter splitter;
+    QStringList lines;
+    const auto keep = [&](QByteArrayView line) {
+        QString text;
+        DecodeWindows1252Into(line, text);
+        lines.append(text);
+    };
+    CutIntoPieces(Bytes, Lengths, [&](QByteArrayView bytes) { splitter.Feed(bytes, keep); });
+    splitter.Finish(keep);
+    return lines;
 }
 
 // Qt decodes a whole, complete input as we do; only at the end of the input,
@@ -96,6 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const TPieces pieces = DecodeInPieces(encoding, bytes, lengths);
     Require(pieces.Text == whole);
     Require(pieces.Lines == SplitLines(whole));
+    if (encoding == TTextEncoding::Windows1252)
+        Require(SplitStoredInPieces(bytes, lengths) == pieces.Lines);
     CompareWithQt(encoding, bytes, whole);
     Require(EncodeFileName(DecodeFileName(bytes)) == bytes);
     return 0;

@@ -116,8 +116,11 @@ void TLinePieceReader::ReadMore(QByteArray& Bytes) {
     const qsizetype had = Bytes.size();
     const qsizetype atLeast = FEncoding ? 1 : MaxBomLength; // enough to judge the byte-order mark
     const qsizetype room = std::max(FPieceBytes, atLeast);
+    // A little to spare, so that a piece's memory, handed back, holds the
+    // next piece and the start of a line carried over; a long line grows in
+    // few steps.
     if (Bytes.capacity() < had + room)
-        Bytes.reserve(std::max(had + room, 2 * had)); // a long line grows in few steps
+        Bytes.reserve(std::max(had + room + room / 8, 2 * had));
     Bytes.resize(had + room);
     const qsizetype got = FReader.ReadBytes(Bytes.data() + had, room, atLeast);
     Bytes.resize(had + got);
@@ -131,7 +134,10 @@ void TLinePieceReader::DropAtStart(QByteArray& Bytes, qsizetype Count, qsizetype
 bool TLinePieceReader::Next(TLinePiece& Out) {
     if (FEnded)
         return false;
-    QByteArray bytes = std::exchange(FCarry, QByteArray());
+    QByteArray bytes = std::move(Out.Bytes); // its memory is filled again
+    bytes.resize(0);
+    bytes.append(FCarry);
+    FCarry.resize(0);
     qsizetype scanFrom = bytes.size(); // the carried start of a line holds no break
     for (;;) {
         const qsizetype had = bytes.size();
@@ -173,7 +179,7 @@ bool TLinePieceReader::Next(TLinePiece& Out) {
         }
         FAfterCR = units.At(cut - unit) == u'\r' && cut == units.WholeEnd();
         FNextLine += units.CountBreaks(cut);
-        FCarry = bytes.sliced(cut);
+        FCarry.append(QByteArrayView(bytes).sliced(cut));
         bytes.truncate(cut);
         Out.Bytes = std::move(bytes);
         Out.Last = false;

@@ -27,7 +27,9 @@ public:
     TLinePieceReader(TTextFileReader& Reader, qsizetype PieceBytes)
         : FReader(Reader), FPieceBytes(PieceBytes) {}
 
-    // Replaces Out with the next piece; false once the text has ended.
+    // Replaces Out with the next piece; false once the text has ended. The
+    // memory of Out's bytes is reused: hand in a spent piece to save
+    // allocating fresh memory for every piece.
     bool Next(TLinePiece& Out);
 
 private:
@@ -55,4 +57,16 @@ void ForEachPieceLine(const TLinePiece& Piece, QString& Text, OnLine&& onLine) {
     TLineSplitter splitter;
     splitter.Feed(Text, onLine);
     splitter.Finish(onLine);
+}
+
+// As ForEachPieceLine, but the lines of a Windows-1252 piece come as its own
+// bytes (QByteArrayView, each byte a character), undecoded: for a reader that
+// looks at no more than the lengths and a few ASCII characters of most lines.
+// The lines of other pieces come decoded (QStringView).
+template <class OnLine>
+void ForEachPieceLineAsStored(const TLinePiece& Piece, QString& Text, OnLine&& onLine) {
+    if (Piece.Encoding == TTextEncoding::Windows1252)
+        ForEachLine(QByteArrayView(Piece.Bytes), onLine);
+    else
+        ForEachPieceLine(Piece, Text, onLine);
 }

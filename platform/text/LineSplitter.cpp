@@ -34,3 +34,28 @@ qsizetype FindLineEnd(const char16_t* Text, qsizetype From, qsizetype Size) {
             return pos;
     return Size;
 }
+
+qsizetype FindLineEnd(const char* Text, qsizetype From, qsizetype Size) {
+    qsizetype pos = From;
+#ifdef __SSE2__
+    // Sixteen bytes at a time, as the characters above: a byte no greater
+    // than CR is rare in a record.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    for (; pos + 16 <= Size; pos += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text + pos));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(bytes, cr), zero)) == 0)
+            continue;
+        const __m128i ends =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                         _mm_cmpeq_epi8(bytes, zero));
+        if (const int mask = _mm_movemask_epi8(ends))
+            return pos + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    for (; pos < Size; ++pos)
+        if (const char c = Text[pos]; c == '\r' || c == '\n' || c == '\0')
+            return pos;
+    return Size;
+}

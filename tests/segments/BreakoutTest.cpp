@@ -197,11 +197,27 @@ TEST_F(Breakout, CutRecordReportsSpansIntoTheLine) {
     EXPECT_EQ(cut.Verdict, lvNone);
 }
 
-// Measuring gives all that cutting gives but the fields, for every form of line.
-TEST_F(Breakout, MeasuringAgreesWithCutting) {
+// All a cut says of a line but its fields.
+void ExpectSameMeasure(const TRecordCut& Measured, const TRecordCut& Cut) {
+    EXPECT_EQ(Measured.Segment.Title, Cut.Segment.Title);
+    EXPECT_EQ(Measured.Segment.Matrix, Cut.Segment.Matrix);
+    EXPECT_EQ(Measured.Segment.Form, Cut.Segment.Form);
+    EXPECT_EQ(Measured.Extra.Start, Cut.Extra.Start);
+    EXPECT_EQ(Measured.Extra.Length, Cut.Extra.Length);
+    EXPECT_EQ(Measured.ExpectedLength, Cut.ExpectedLength);
+    EXPECT_EQ(Measured.ActualLength, Cut.ActualLength);
+    EXPECT_EQ(Measured.Verdict, Cut.Verdict);
+}
+
+// Measuring gives all that cutting gives but the fields, for every form of
+// line; and a line of single-byte text (each byte a character, as Windows-1252
+// stores it) is measured and cut as its decoded text is.
+TEST_F(Breakout, MeasuringAgreesWithCuttingAndBytesWithCharacters) {
     QStringList admin = Admin();
     const QString delimited = Delimited(admin);
     const QString unclosed = delimited.chopped(1);
+    QStringList accented = admin;
+    accented[2] = u"\u00C9T\u00C9 \u0080\u00FF"_qs.leftJustified(accented[2].size(), u' ', true);
     TSegmentMatrices negative; // a width below 0 takes no characters but still counts
     negative.BuildMatrices();
     negative.MTAdminMatrix.SetRow(9, "Cleared Exceptionally", "-3");
@@ -223,6 +239,10 @@ TEST_F(Breakout, MeasuringAgreesWithCutting) {
             "    |7abcd|",
             Fixed(FieldsOf(M.MTPropertyMatrix, {"    ", "3"})),
             Delimited(FieldsOf(M.MTPropertyMatrix, {"    ", "3"})),
+            Fixed(accented),
+            Delimited(accented) + u"\u00E9|"_qs,
+            u"    \u00FF"_qs + QString(40, u'x'),
+            u"\u00C7|T|AGENCY1|CASE"_qs,
         };
         for (const QString& line : lines) {
             SCOPED_TRACE(line.toStdString());
@@ -231,13 +251,19 @@ TEST_F(Breakout, MeasuringAgreesWithCutting) {
             measured.Fields.resize(3); // left over from an earlier record
             MeasureRecord(line, *matrices, measured);
             EXPECT_TRUE(measured.Fields.empty());
-            EXPECT_EQ(measured.Segment.Title, cut.Segment.Title);
-            EXPECT_EQ(measured.Segment.Matrix, cut.Segment.Matrix);
-            EXPECT_EQ(measured.Extra.Start, cut.Extra.Start);
-            EXPECT_EQ(measured.Extra.Length, cut.Extra.Length);
-            EXPECT_EQ(measured.ExpectedLength, cut.ExpectedLength);
-            EXPECT_EQ(measured.ActualLength, cut.ActualLength);
-            EXPECT_EQ(measured.Verdict, cut.Verdict);
+            ExpectSameMeasure(measured, cut);
+
+            const QByteArray bytes = line.toLatin1();
+            TRecordCut byteCut, byteMeasured;
+            CutRecord(QByteArrayView(bytes), *matrices, byteCut);
+            MeasureRecord(QByteArrayView(bytes), *matrices, byteMeasured);
+            ExpectSameMeasure(byteMeasured, cut);
+            ExpectSameMeasure(byteCut, cut);
+            ASSERT_EQ(byteCut.Fields.size(), cut.Fields.size());
+            for (size_t i = 0; i < cut.Fields.size(); ++i) {
+                EXPECT_EQ(byteCut.Fields[i].Start, cut.Fields[i].Start) << "field " << i;
+                EXPECT_EQ(byteCut.Fields[i].Length, cut.Fields[i].Length) << "field " << i;
+            }
         }
     }
 }

@@ -33,44 +33,49 @@ public:
     TLineChecker(const TSegmentMatrices& Matrices, const TRecordReport& Report, qint64 FirstLine)
         : FMatrices(Matrices), FReport(Report), FNumber(FirstLine) {}
 
-    void operator()(QStringView Line) {
-        TCheckedRecord record(FNumber++, Line, FMatrices, FCut);
-        FRun.Tally.Count(record.Measured().Segment.Title, record.Verdict);
-        FReport.Record(record, FRun.Text);
+    void operator()(QStringView Line) { Check(TCheckedRecord(FNumber++, Line, FMatrices, FCut)); }
+    // A line of Windows-1252 bytes, as the file stores it.
+    void operator()(QByteArrayView Line) {
+        Check(TCheckedRecord(FNumber++, Line, FMatrices, FCut, FText));
     }
 
     TReportedRun& Run() { return FRun; }
 
 private:
+    void Check(TCheckedRecord&& Record) {
+        FRun.Tally.Count(Record.Measured().Segment.Title, Record.Verdict);
+        FReport.Record(Record, FRun.Text);
+    }
+
     const TSegmentMatrices& FMatrices;
     const TRecordReport& FReport;
     qint64 FNumber;
     TRecordCut FCut;
+    QString FText; // a stored line's text, decoded for a report that shows it
     TReportedRun FRun;
 };
 
-// Report texts whose runs have been written, kept for the runs to come: a
-// text grows to a few MiB for a piece's JSON, and fresh memory for every
-// piece would cost more than the JSON itself.
-class TTextShelf {
+// Memory that has served its piece (a report text, the bytes of a piece),
+// kept for the pieces to come: a report text grows to a few MiB for a piece's
+// JSON, and fresh memory for every piece would cost more than the JSON itself.
+template <class T> class TShelf {
 public:
-    TUtf8Text Take() {
+    T Take() {
         const std::lock_guard lock(FMutex);
-        if (FTexts.empty())
+        if (FItems.empty())
             return {};
-        TUtf8Text text = std::move(FTexts.back());
-        FTexts.pop_back();
-        return text;
+        T item = std::move(FItems.back());
+        FItems.pop_back();
+        return item;
     }
-    void Put(TUtf8Text&& Text) {
-        Text.Clear();
+    void Put(T&& Item) {
         const std::lock_guard lock(FMutex);
-        FTexts.push_back(std::move(Text));
+        FItems.push_back(std::move(Item));
     }
 
 private:
     std::mutex FMutex;
-    std::vector<TUtf8Text> FTexts;
+    std::vector<T> FItems;
 };
 
 TReportedRun CheckPiece(const TLinePiece& Piece, const TSegmentMatrices& Matrices,
@@ -78,7 +83,7 @@ TReportedRun CheckPiece(const TLinePiece& Piece, const TSegmentMatrices& Matrice
     TLineChecker checker(Matrices, Report, Piece.FirstLine);
     checker.Run().Text = std::move(Text);
     thread_local QString decoded; // each worker's, kept from piece to piece
-    ForEachPieceLine(Piece, decoded, std::ref(checker));
+    ForEachPieceLineAsStored(Piece, decoded, std::ref(checker));
     return std::move(checker.Run());
 }
 
@@ -103,7 +108,8 @@ bool CheckRecords(TTextFileReader& Reader, const QString& FileName,
                   const TSegmentMatrices& Matrices, TRecordReport& Report) {
     Report.BeginFile(FileName);
     TRecordTally tally;
-    TTextShelf shelf;
+    TShelf<TUtf8Text> texts;
+    TShelf<QByteArray> pieceBytes;
     TOrderedPool<TReportedRun> pool(WorkerCount());
     // A few pieces ahead keep every worker busy; more would only hold memory.
     const size_t ahead = WorkerCount() + 2;
@@ -112,6 +118,7 @@ bool CheckRecords(TTextFileReader& Reader, const QString& FileName,
     try {
         for (bool more = true; more;) {
             TLinePiece piece;
+            piece.Bytes = pieceBytes.Take();
             try {
                 more = pieces.Next(piece);
             } catch (...) {
@@ -119,13 +126,16 @@ bool CheckRecords(TTextFileReader& Reader, const QString& FileName,
                 more = false;
             }
             if (more)
-                pool.Submit([&Matrices, &Report, &shelf, piece = std::move(piece)] {
-                    return CheckPiece(piece, Matrices, Report, shelf.Take());
-                });
+                pool.Submit(
+                    [&Matrices, &Report, &texts, &pieceBytes, piece = std::move(piece)]() mutable {
+                        TReportedRun run = CheckPiece(piece, Matrices, Report, texts.Take());
+                        pieceBytes.Put(std::move(piece.Bytes));
+                        return run;
+                    });
             while (pool.Waiting() > (more ? ahead : 0)) {
                 TReportedRun run = pool.TakeNext();
                 WriteRun(run, Report, tally);
-                shelf.Put(std::move(run.Text));
+                texts.Put(std::move(run.Text));
             }
         }
     } catch (...) {

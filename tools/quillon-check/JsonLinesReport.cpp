@@ -30,17 +30,18 @@ void TJsonLinesReport::Record(TCheckedRecord& Record, TUtf8Text& Out) const {
         << ",\"actual\":" << (long long)cut.ActualLength << ",\"verdict\":\""
         << VerdictName(cut.Verdict) << "\",\"fields\":[";
     const TMatrixArray* matrix = cut.Segment.Matrix;
+    const QStringView line = Record.Text();
     for (size_t row = 0; row < cut.Fields.size(); ++row) {
         if (row > 0)
             Out << ',';
         const TFieldSpan span = cut.Fields[row];
-        WriteField(Out, matrix->Name(qsizetype(row)), Record.Line.sliced(span.Start, span.Length),
+        WriteField(Out, matrix->Name(qsizetype(row)), line.sliced(span.Start, span.Length),
                    matrix->WidthValue(qsizetype(row)));
     }
     if (cut.HasExtra()) {
         if (!cut.Fields.empty())
             Out << ',';
-        WriteField(Out, ExtraDataName, Record.Line.sliced(cut.Extra.Start, cut.Extra.Length), 0);
+        WriteField(Out, ExtraDataName, line.sliced(cut.Extra.Start, cut.Extra.Length), 0);
     }
     Out << "]}\n";
 }

@@ -4,18 +4,30 @@
 #include "RecordTally.h"
 #include "RecordVerdict.h"
 
+#include "platform/text/TextEncoding.h"
+
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <variant>
 
 // One record line as a report sees it: measured at once, and cut into its
 // fields only for a report that asks (most records match, and a count needs
-// no fields).
+// no fields). A line of Windows-1252 bytes is measured and cut as it is
+// stored, and decoded only for a report that shows its text.
 class TCheckedRecord {
 public:
     TCheckedRecord(qint64 ANumber, QStringView ALine, const TSegmentMatrices& AMatrices,
                    TRecordCut& Scratch)
-        : Number(ANumber), Line(ALine), FMatrices(AMatrices), FCut(Scratch) {
-        MeasureRecord(Line, FMatrices, FCut);
+        : Number(ANumber), FLine(ALine), FMatrices(AMatrices), FCut(Scratch) {
+        MeasureRecord(ALine, FMatrices, FCut);
+        Verdict = RecordVerdictOf(FCut);
+    }
+    // Text is where the line is decoded if its text is asked for.
+    TCheckedRecord(qint64 ANumber, QByteArrayView ALine, const TSegmentMatrices& AMatrices,
+                   TRecordCut& Scratch, QString& Text)
+        : Number(ANumber), FLine(ALine), FMatrices(AMatrices), FCut(Scratch), FText(&Text) {
+        MeasureRecord(ALine, FMatrices, FCut);
         Verdict = RecordVerdictOf(FCut);
     }
 
@@ -24,18 +36,28 @@ public:
     // The whole cut, fields included.
     const TRecordCut& Cut() {
         if (!FHasFields)
-            CutRecord(Line, FMatrices, FCut);
+            std::visit([this](auto line) { CutRecord(line, FMatrices, FCut); }, FLine);
         FHasFields = true;
         return FCut;
     }
+    // The line's text, which the cut's spans index.
+    QStringView Text() {
+        if (const QByteArrayView* bytes = std::get_if<QByteArrayView>(&FLine)) {
+            FText->resize(0);
+            DecodeWindows1252Into(*bytes, *FText);
+            FLine = QStringView(*FText);
+        }
+        return std::get<QStringView>(FLine);
+    }
 
     const qint64 Number;
-    const QStringView Line;
     TRecordVerdict Verdict;
 
 private:
+    std::variant<QStringView, QByteArrayView> FLine;
     const TSegmentMatrices& FMatrices;
     TRecordCut& FCut;
+    QString* FText = nullptr;
     bool FHasFields = false;
 };
 

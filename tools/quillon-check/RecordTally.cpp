@@ -20,9 +20,13 @@ void TRecordTally::Add(const TRecordTally& Later) {
 void TRecordTally::CountTitle(QStringView Title, long long Count) {
     // The segments of an incident come in the same order each time: the
     // search starts at the title after the last one counted.
+    // (Wrapped round by hand: a division for every record costs more than
+    // the rest of the count.)
     const size_t titles = PerTitle.size();
-    for (size_t i = 0; i < titles; ++i) {
-        const size_t at = (FNextTitle + i) % titles;
+    size_t at = FNextTitle;
+    for (size_t i = 0; i < titles; ++i, ++at) {
+        if (at >= titles)
+            at = 0;
         auto& [title, count] = PerTitle[at];
         if (title.data() == Title.data()) { // titles are fixed texts: one address each
             count += Count;

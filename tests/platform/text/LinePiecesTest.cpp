@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
+#include <type_traits>
 #include <unistd.h>
 
 namespace {
@@ -20,17 +21,32 @@ void PrintTo(const TNumberedLine& Line, std::ostream* Out) {
     *Out << Line.Number << ": \"" << Line.Text.toStdString() << '"';
 }
 
-// The lines of a file as the pieces bring them, numbered by the pieces.
-std::vector<TNumberedLine> LinesByPieces(TTextFileReader& Reader, qsizetype PieceBytes) {
+// How a piece's lines are walked: decoded, or as stored where each byte is a
+// character.
+enum class TWalk { Decoded, AsStored };
+
+// The lines of a file as the pieces bring them, numbered by the pieces. Each
+// piece is handed back to the reader once spent, its memory to be filled again.
+std::vector<TNumberedLine> LinesByPieces(TTextFileReader& Reader, qsizetype PieceBytes,
+                                         TWalk Walk) {
     TLinePieceReader pieces(Reader, PieceBytes);
     std::vector<TNumberedLine> lines;
     TLinePiece piece;
     QString text;
     while (pieces.Next(piece)) {
         qint64 number = piece.FirstLine;
-        ForEachPieceLine(piece, text, [&](QStringView line) {
-            lines.push_back({number++, line.toString()});
-        });
+        const auto keep = [&](auto line) {
+            QString kept;
+            if constexpr (std::is_same_v<decltype(line), QByteArrayView>)
+                DecodeWindows1252Into(line, kept);
+            else
+                kept = line.toString();
+            lines.push_back({number++, kept});
+        };
+        if (Walk == TWalk::AsStored)
+            ForEachPieceLineAsStored(piece, text, keep);
+        else
+            ForEachPieceLine(piece, text, keep);
     }
     return lines;
 }
@@ -47,11 +63,13 @@ class LinePieces : public ::testing::Test {
 protected:
     void ExpectLikeTheWhole(const QByteArray& Bytes) {
         const QString name = WriteTestFile(Dir, "records.txt", Bytes);
-        for (qsizetype pieceBytes : {1, 2, 3, 5, 8, 64}) {
-            SCOPED_TRACE(pieceBytes);
-            TTextFileReader reader(name);
-            EXPECT_EQ(LinesByPieces(reader, pieceBytes), LinesOfWhole(Bytes));
-        }
+        for (TWalk walk : {TWalk::Decoded, TWalk::AsStored})
+            for (qsizetype pieceBytes : {1, 2, 3, 5, 8, 64}) {
+                SCOPED_TRACE(testing::Message()
+                             << "piece bytes " << pieceBytes << ", walk " << int(walk));
+                TTextFileReader reader(name);
+                EXPECT_EQ(LinesByPieces(reader, pieceBytes, walk), LinesOfWhole(Bytes));
+            }
     }
     QTemporaryDir Dir;
 };

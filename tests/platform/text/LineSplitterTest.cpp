@@ -1,7 +1,9 @@
 #include "platform/text/LineSplitter.h"
 #include "QtPrinters.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace {
 
@@ -27,14 +29,48 @@ const QList<TCase>& Cases() {
         {"NUL after a break", QString::fromLatin1("ab\n\0cd", 6), {"ab"}},
         {"NUL first", QString::fromLatin1("\0ab", 3), {}},
         {"spaces are kept", "  a  \n ", {"  a  ", " "}},
+        {"characters beyond ASCII are kept",
+         u"caf\u00E9\r\n\u00FF"_qs,
+         {u"caf\u00E9"_qs, u"\u00FF"_qs}},
     };
     return cases;
+}
+
+// The lines of Text split whole, or fed Piece characters at a time: as
+// UTF-16, or as single-byte text, each character one byte (the cases are
+// Latin-1).
+template <class TSplitter> QStringList Split(const QString& Text, qsizetype Piece = 0) {
+    using TView = typename TSplitter::TView;
+    QStringList lines;
+    const auto keep = [&](TView line) {
+        if constexpr (std::is_same_v<TView, QByteArrayView>)
+            lines.append(QString::fromLatin1(line));
+        else
+            lines.append(line.toString());
+    };
+    const auto text = [&] {
+        if constexpr (std::is_same_v<TView, QByteArrayView>)
+            return Text.toLatin1();
+        else
+            return Text;
+    }();
+    if (Piece == 0) {
+        ForEachLine(TView(text), keep);
+        return lines;
+    }
+    TSplitter splitter;
+    for (qsizetype at = 0; at < text.size(); at += Piece)
+        splitter.Feed(TView(text).sliced(at, std::min(Piece, text.size() - at)), keep);
+    splitter.Finish(keep);
+    return lines;
 }
 
 TEST(LineRule, SplitsWholeTexts) {
     for (const TCase& c : Cases()) {
         SCOPED_TRACE(c.Label);
         EXPECT_EQ(SplitLines(c.Text), c.Lines);
+        EXPECT_EQ(Split<TLineSplitter>(c.Text), c.Lines);
+        EXPECT_EQ(Split<TByteLineSplitter>(c.Text), c.Lines);
     }
 }
 
@@ -44,13 +80,8 @@ TEST(LineRule, SplitsTextArrivingInPieces) {
     for (const TCase& c : Cases()) {
         for (qsizetype piece = 1; piece <= 3; ++piece) {
             SCOPED_TRACE(std::string(c.Label) + ", pieces of " + std::to_string(piece));
-            QStringList lines;
-            TLineSplitter splitter;
-            const auto keep = [&](QStringView line) { lines.append(line.toString()); };
-            for (qsizetype at = 0; at < c.Text.size(); at += piece)
-                splitter.Feed(QStringView(c.Text).mid(at, piece), keep);
-            splitter.Finish(keep);
-            EXPECT_EQ(lines, c.Lines);
+            EXPECT_EQ(Split<TLineSplitter>(c.Text, piece), c.Lines);
+            EXPECT_EQ(Split<TByteLineSplitter>(c.Text, piece), c.Lines);
         }
     }
 }
