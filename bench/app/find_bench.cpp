@@ -13,13 +13,12 @@
 // The records are written to a temporary file first: every layout in turn,
 // fixed-width and delimited, about one in ten faulty.
 
+#include "BenchWindow.h"
 #include "FindBar.h"
 #include "MessageGrid.h"
-#include "OpenDialog.h"
 #include "QuillonApplication.h"
 #include "RecordGenerator.h"
 #include "RecordListFind.h"
-#include "RecordRetrieval.h"
 #include "frmMain.h"
 
 #include <QCheckBox>
@@ -28,7 +27,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -39,12 +37,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class TGivenFile : public TOpenDialog {
-public:
-    TGivenFile(QObject* Owner, const QString& Path) : TOpenDialog(Owner) { SetFileName(Path); }
-    bool Execute(QWidget*) override { return true; }
-};
 
 QString WriteRecords(long Count) {
     const QString path = QDir::temp().filePath(QStringLiteral("quillon-find-bench.txt"));
@@ -216,15 +208,8 @@ int main(int argc, char** argv) {
     const qsizetype given = args.indexOf(u"--records"_s);
     const long records = given > 0 ? args.value(given + 1).toLong() : 1000000;
     const QString path = WriteRecords(records);
-    // The window keeps its recent files in the user's settings: not the real user's.
-    QTemporaryDir userConfig;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(userConfig.path()));
-
-    TfmMain window(nullptr);
-    window.show();
-    window.activateWindow();
-    if (!QTest::qWaitForWindowExposed(&window))
-        qFatal("the window was not shown");
+    TBenchWindow bench;
+    TfmMain& window = bench.Window();
     window.SetOpenDialog(new TGivenFile(&window, path));
     window.miOpen->trigger();
     // The verdicts are judged in the background: let them end, so that only
