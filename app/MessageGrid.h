@@ -52,11 +52,15 @@ public:
     void Assign(TRecordLines&& Lines);
 
     qsizetype LineCount() const { return FLines->Count(); }
+    // The lines, shared with whoever reads them on another thread.
+    std::shared_ptr<const TRecordLines> SharedLines() const { return FLines; }
     const TListVerdicts& Verdicts() const { return FVerdicts; }
 
     bool OnlyBad() const { return FOnlyBad; }
     // With OnlyBad, the rows that show a record; 0 without.
     qsizetype BadRowCount() const { return qsizetype(FBadLines.size()); }
+    // With OnlyBad, the line of each row, in row order; empty without.
+    const std::vector<qint32>& BadLines() const { return FBadLines; }
     // Hides the rows of matching records, or shows every row again. Hiding
     // judges at once the records the background has not come to yet.
     void SetOnlyBad(bool OnlyBad);

@@ -35,12 +35,6 @@ QString NoteText(TStatusLine::TNote Note) {
     return QString();
 }
 
-// Counts as the status line shows them, grouped in thousands whatever the
-// desktop's language: the window speaks English.
-QString CountText(qsizetype Count) {
-    return QLocale(QLocale::English).toString(qint64(Count));
-}
-
 } // namespace
 
 TStatusLine::TStatusLine(QMainWindow* Window) : QObject(Window) {
@@ -62,6 +56,10 @@ TStatusLine::TStatusLine(QMainWindow* Window) : QObject(Window) {
     FFetchProgressTimer = new QTimer(this);
     FFetchProgressTimer->setInterval(FetchProgressMilliseconds);
     connect(FFetchProgressTimer, &QTimer::timeout, this, [this] { ShowFetchProgress(); });
+}
+
+QString TStatusLine::CountText(qsizetype Count) {
+    return QLocale(QLocale::English).toString(qint64(Count));
 }
 
 QString TStatusLine::FilesOnlyNote() {

@@ -30,6 +30,9 @@ public:
 
     // What the window says of itself when it has no site database.
     static QString FilesOnlyNote();
+    // Counts as the window shows them, grouped in thousands whatever the
+    // desktop's language: the window speaks English.
+    static QString CountText(qsizetype Count);
 
     // Names the source of the records listed.
     void ShowSource(const QString& Caption);

@@ -2,11 +2,13 @@
 
 #include "BreakoutPanel.h"
 #include "ControlMaking.h"
+#include "FindBar.h"
 #include "Graphics.h"
 #include "MessageGrid.h"
 #include "OpenDialog.h"
 #include "Panel.h"
 #include "QuillonApplication.h"
+#include "RecordListFind.h"
 #include "Splitter.h"
 #include "StatusLine.h"
 
@@ -139,6 +141,18 @@ void TfmMain::CreateMenu() {
     N1 = Named(miFile->addSeparator(), "N1");
     miExit = Named(miFile->addAction(QStringLiteral("E&xit")), "miExit");
 
+    miEdit = Named(bar->addMenu(QStringLiteral("&Edit")), "miEdit");
+    miEdit->menuAction()->setObjectName(QStringLiteral("miEdit"));
+    miFind = Named(miEdit->addAction(QStringLiteral("&Find\u2026")), "miFind");
+    miFind->setShortcut(Qt::CTRL | Qt::Key_F);
+    miFindNext = Named(miEdit->addAction(QStringLiteral("Find &Next")), "miFindNext");
+    miFindNext->setShortcut(Qt::Key_F3);
+    miFindPrevious = Named(miEdit->addAction(QStringLiteral("Find &Previous")), "miFindPrevious");
+    miFindPrevious->setShortcut(Qt::SHIFT | Qt::Key_F3);
+    N3 = Named(miEdit->addSeparator(), "N3");
+    miGoToLine = Named(miEdit->addAction(QStringLiteral("&Go to Line\u2026")), "miGoToLine");
+    miGoToLine->setShortcut(Qt::CTRL | Qt::Key_G);
+
     miView = Named(bar->addMenu(QStringLiteral("&View")), "miView");
     miView->menuAction()->setObjectName(QStringLiteral("miView"));
     miNextBad = Named(miView->addAction(QStringLiteral("&Next Bad Record")), "miNextBad");
@@ -188,6 +202,7 @@ void TfmMain::CreateControls() {
     lblWarning->hide();
     grdMessage = Named(new TMessageGrid(p), "grdMessage");
     p->Place(grdMessage, QRect(17, 39, 464, 355), AllSides);
+    pnlFind = new TFindBar(p, grdMessage);
     // The captions under the list go with the inputs they name when the window
     // grows; held to the top they would end up over the list.
     Label3 = MakeLabel(p, "Label3", QStringLiteral("Segment Type"), {24, 407}, LeftBottom);
@@ -228,6 +243,7 @@ void TfmMain::CreateControls() {
     CreateBreakout();
 
     OpenDialog = new TOpenDialog(this);
+    FFind = new TRecordListFind(pnlFind, grdMessage, this);
 }
 
 // The breakout's controls are the window's as much as those of the list.
@@ -269,6 +285,16 @@ QList<QWidget*> TfmMain::FetchInputs() const {
 void TfmMain::ConnectHandlers() {
     ConnectHandler(miOpen, &QAction::triggered, this, [this] { miOpenClick(miOpen); });
     ConnectHandler(miExit, &QAction::triggered, this, [this] { miExitClick(miExit); });
+    ConnectHandler(miFind, &QAction::triggered, this, [this] { FFind->ShowFind(); });
+    ConnectHandler(miFindNext, &QAction::triggered, this, [this] { FFind->FindNext(true); });
+    ConnectHandler(miFindPrevious, &QAction::triggered, this, [this] { FFind->FindNext(false); });
+    ConnectHandler(miGoToLine, &QAction::triggered, this, [this] { FFind->ShowGoToLine(); });
+    connect(FFind, &TRecordListFind::Wrapped, this, [this](bool AForward) {
+        TQuillonApplication::RunHandler([&] {
+            FStatusLine->ShowNote(AForward ? TStatusLine::TNote::WrappedToFirst
+                                           : TStatusLine::TNote::WrappedToLast);
+        });
+    });
     ConnectHandler(miNextBad, &QAction::triggered, this, [this] { miNextBadClick(miNextBad); });
     ConnectHandler(miPreviousBad, &QAction::triggered, this,
                    [this] { miPreviousBadClick(miPreviousBad); });
@@ -313,9 +339,10 @@ void TfmMain::ConnectHandlers() {
 }
 
 void TfmMain::SetTabOrder() {
-    const QList<QWidget*> order = {btnExecute,      cbSegment,    edRecordKey,
-                                   grdMessage,      cbTestFormat, cbZeroReport,
-                                   edReportingYYMM, edAgency,     edUCRReportKey};
+    // The find bar, while open, comes after the list it lies under.
+    const QList<QWidget*> order =
+        QList<QWidget*>{btnExecute, cbSegment, edRecordKey, grdMessage} + pnlFind->TabOrder() +
+        QList<QWidget*>{cbTestFormat, cbZeroReport, edReportingYYMM, edAgency, edUCRReportKey};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -18,9 +18,11 @@ class QPushButton;
 class QStatusBar;
 class TBreakoutPanel;
 class TElidedLabel;
+class TFindBar;
 class TMessageGrid;
 class TOpenDialog;
 class TPanel;
+class TRecordListFind;
 class TRecordRetrieval;
 class TRetrievalWorker;
 struct TRetrievalOutcome;
@@ -51,6 +53,12 @@ public:
     QMenu* miRecentFiles;
     QAction* N1;
     QAction* miExit;
+    QMenu* miEdit;
+    QAction* miFind;
+    QAction* miFindNext;
+    QAction* miFindPrevious;
+    QAction* N3;
+    QAction* miGoToLine;
     QMenu* miView;
     QAction* miNextBad;
     QAction* miPreviousBad;
@@ -65,6 +73,7 @@ public:
     QLabel* lblReportNumber;
     QLabel* lblWarning;
     TMessageGrid* grdMessage;
+    TFindBar* pnlFind;
     QLabel* Label3;
     QComboBox* cbSegment;
     QLabel* Label4;
@@ -183,6 +192,7 @@ private:
     // was when it started.
     quint64 FFetchTicket = 0;
     QPointer<QWidget> FFocusBeforeFetch;
+    TRecordListFind* FFind;
     // Last, so that it is gone (its fetch cancelled) before what it reports to.
     std::unique_ptr<TRetrievalWorker> FFetcher;
 };

@@ -22,12 +22,11 @@
 // Victim records, then every layout in turn, fixed-width and delimited, about
 // one in ten faulty.
 
+#include "BenchWindow.h"
 #include "MessageGrid.h"
-#include "OpenDialog.h"
 #include "ProcessMemory.h"
 #include "QuillonApplication.h"
 #include "RecordGenerator.h"
-#include "RecordRetrieval.h"
 #include "ScrollBox.h"
 #include "frmMain.h"
 
@@ -36,7 +35,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -44,12 +42,6 @@
 #include <vector>
 
 namespace {
-
-class TGivenFile : public TOpenDialog {
-public:
-    TGivenFile(QObject* Owner, const QString& Path) : TOpenDialog(Owner) { SetFileName(Path); }
-    bool Execute(QWidget*) override { return true; }
-};
 
 constexpr int VictimRows = 1001;
 
@@ -245,17 +237,8 @@ int main(int argc, char** argv) {
 
     if (!path.isEmpty() && !QFileInfo::exists(path))
         qFatal("no such file: %s", qPrintable(path));
-    // The window keeps its recent files in the user's settings: not the real user's.
-    QTemporaryDir userConfig;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(userConfig.path()));
-
-    // Files only: opening a file needs no site.
-    TfmMain window(nullptr);
-    window.show();
-    window.activateWindow();
-    if (!QTest::qWaitForWindowExposed(&window))
-        qFatal("the window was not shown");
-    QCoreApplication::processEvents();
+    TBenchWindow bench;
+    TfmMain& window = bench.Window();
 
     if (!path.isEmpty())
         MeasureManyRecords(window, path);

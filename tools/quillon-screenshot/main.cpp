@@ -2,23 +2,26 @@
 // layout by eye and for the screenshots in the README.
 //
 //   quillon-screenshot [--file PATH] [--segment INDEX] [--key KEY] [--execute] [--row N]
-//                      [--only-bad] [--next-bad N] [--size WxH] --out PNG
+//                      [--only-bad] [--next-bad N] [--find TEXT] [--size WxH] --out PNG
 //
 // --file opens PATH through File > Open; --segment picks an item of the
 // segment combo as the user would; --key types KEY into the key edit;
 // --execute clicks Execute, fetching records from the records database;
 // --row selects that row of the record list as a click would; --only-bad
 // turns on View > Only Bad Records; --next-bad presses F8 (View > Next Bad
-// Record) N times; --size resizes the window's client area first. The picture
-// is taken once every record has its verdict. The window is created as the program
+// Record) N times; --find opens Edit > Find and types TEXT; --size resizes the
+// window's client area first. The picture is taken once every record has its
+// verdict and every match of TEXT is counted. The window is created as the program
 // creates it, so the site settings file must be found (beside a Brixholt.App
 // folder in the tool's path, or in Brixholt.Cfg below the working folder).
 // An error ends the tool with its message on standard error and the exit
 // status 1.
 
+#include "FindBar.h"
 #include "MessageGrid.h"
 #include "OpenDialog.h"
 #include "QuillonApplication.h"
+#include "RecordListFind.h"
 #include "RecordRetrieval.h"
 #include "frmMain.h"
 
@@ -52,6 +55,7 @@ struct TOptions {
     int Row = 0;
     bool OnlyBad = false;
     int NextBad = 0;
+    QString Find;
     int Segment = -2;
     QSize Size;
     QString Out;
@@ -60,7 +64,8 @@ struct TOptions {
 [[noreturn]] void Usage() {
     std::fprintf(stderr,
                  "usage: quillon-screenshot [--file PATH] [--segment INDEX] [--key KEY] "
-                 "[--execute] [--row N] [--only-bad] [--next-bad N] [--size WxH] --out PNG\n");
+                 "[--execute] [--row N] [--only-bad] [--next-bad N] [--find TEXT] [--size WxH] "
+                 "--out PNG\n");
     std::exit(2);
 }
 
@@ -87,6 +92,8 @@ TOptions ParseOptions(const QStringList& Args) {
             options.Row = value.toInt();
         } else if (arg == u"--next-bad") {
             options.NextBad = value.toInt();
+        } else if (arg == u"--find") {
+            options.Find = value;
         } else if (arg == u"--segment") {
             options.Segment = value.toInt();
         } else if (arg == u"--size") {
@@ -149,6 +156,13 @@ int TakeScreenshot(const TOptions& Options, const std::optional<QString>& Failur
         window.miNextBad->trigger();
     while (!window.grdMessage->Model()->Verdicts().IsComplete())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!Options.Find.isNull()) {
+        window.miFind->trigger();
+        window.pnlFind->edFind->setText(Options.Find);
+        const TRecordFinder& finder = window.findChild<TRecordListFind*>()->Finder();
+        while (finder.IsActive() && !finder.Matches().IsComplete())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     QApplication::processEvents();
     check();
     if (qEnvironmentVariableIsSet("QUILLON_SCREENSHOT_DEBUG"))
