@@ -43,6 +43,8 @@ public:
         OnlyBadRecord,
         WrappedToFirst,
         WrappedToLast,
+        NoBadFields,
+        LastBadField,
         FetchCancelled,
     };
     void ShowNote(TNote Note);
