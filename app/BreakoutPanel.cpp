@@ -1,12 +1,15 @@
 #include "BreakoutPanel.h"
 
+#include "AccessibleNames.h"
 #include "ControlMaking.h"
 #include "FieldValueView.h"
 #include "Graphics.h"
 #include "Panel.h"
 #include "ScrollBox.h"
 #include "Shape.h"
+#include "VerdictTexts.h"
 
+#include <QApplication>
 #include <QScrollBar>
 
 namespace {
@@ -106,6 +109,8 @@ void TBreakoutPanel::ShowLengths(const TBreakoutResult& Result) {
     SetCaption(lblExpectedLength, QString::number(Result.ExpectedLength));
     SetCaption(lblActualLength, QString::number(Result.ActualLength));
     shpMessage->SetBrushColor(MarkColor(Result.Verdict));
+    shpMessage->SetVerdictText(
+        RecordLengthText(Result.Verdict, Result.ExpectedLength, Result.ActualLength));
     lblExpectedLength->setVisible(Result.Verdict != lvNone);
     lblActualLength->setVisible(Result.Verdict != lvNone);
 }
@@ -116,8 +121,26 @@ void TBreakoutPanel::Clear() {
     FCurrentMatrix = nullptr;
     SetCaption(lblSegmentTile, QString());
     shpMessage->SetBrushColor(clBtnFace());
+    shpMessage->SetVerdictText(RecordLengthText(lvNone, 0, 0));
     lblExpectedLength->hide();
     lblActualLength->hide();
+}
+
+qsizetype TBreakoutPanel::FocusedField() const {
+    const QWidget* focus = QApplication::focusWidget();
+    const QList<QWidget*> rows = sbMessage->Controls();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows[i]->isAncestorOf(focus))
+            return i;
+    return -1;
+}
+
+void TBreakoutPanel::FocusField(qsizetype Index) {
+    QWidget* row = sbMessage->Controls().value(Index);
+    if (!row)
+        return;
+    sbMessage->ensureWidgetVisible(row, 0, 0);
+    row->findChild<TFieldValueView*>()->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TBreakoutPanel::ClearFieldRows() {
@@ -132,9 +155,12 @@ QWidget* TBreakoutPanel::AddFieldRow(const TBreakoutField& Field) {
     row->resize(sbMessage->ClientWidth(), FieldRowHeight);
     sbMessage->Host()->Dock(row, TAlign::Top);
 
-    const QString position = FieldPositionText(Field.Start, Field.Value.size());
+    // Where the field lies, and for one that differs, by how much.
+    const QString note = FieldLengthNote(Field);
+    const QString tip = FieldPositionText(Field.Start, Field.Value.size()) +
+                        (note.isEmpty() ? QString() : u'\n' + note);
     auto* name = PlainLabel(Field.Name.toString(), row);
-    name->setToolTip(position);
+    name->setToolTip(tip);
     name->setAlignment(Qt::AlignRight | Qt::AlignTop);
     // Measured with the window's metrics: asking the label would lay its text
     // out once more, for every row of every selection.
@@ -144,7 +170,7 @@ QWidget* TBreakoutPanel::AddFieldRow(const TBreakoutField& Field) {
     auto* value = new TFieldValueView(row);
     value->setFont(FValueFont);
     value->SetText(Field.Value.toString());
-    value->setToolTip(position);
+    value->setToolTip(tip);
     const int valueWidth = sbMessage->width() - FieldValueMargin;
     row->Place(value, QRect(FieldValueLeft, FieldValueTop, valueWidth, FieldValueHeight),
                TAnchors(akLeft) | akTop | akRight);
@@ -157,6 +183,8 @@ QWidget* TBreakoutPanel::AddFieldRow(const TBreakoutField& Field) {
                      FieldMarkSize),
                TopRight);
     mark->SetBrushColor(Field.Matches() ? clLime : clRed);
+    mark->SetVerdictText(LengthVerdictText(Field.Width, Field.Value.size()));
+    NameFieldRowForAccessibility(row, value, mark, Field.Name);
     row->show();
     return row;
 }

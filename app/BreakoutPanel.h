@@ -14,7 +14,8 @@ class TShape;
 // The right half of the window: the breakout of the selected record. A title
 // panel with the segment title, the expected and the actual length and the
 // record's mark, and under it one row per field with the field's name, its
-// characters and a mark, green when the field has its expected width.
+// characters and a mark, green when the field has its expected width. Each
+// mark says its verdict in words too, and a field that differs tells how.
 //
 // The panel only displays: it keeps nothing but the rows of the record shown
 // and that record's layout.
@@ -41,6 +42,11 @@ public:
     void ShowRecord(const QString& Line);
     // Shows no record at all.
     void Clear();
+
+    // The field row whose value has the keyboard's focus; -1 for none.
+    qsizetype FocusedField() const;
+    // Gives the value of field row Index the focus, scrolled into sight.
+    void FocusField(qsizetype Index);
 
     // The layout of the record shown last; nullptr when it named no segment.
     const TMatrixArray* CurrentMatrix() const { return FCurrentMatrix; }

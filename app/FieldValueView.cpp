@@ -1,5 +1,6 @@
 #include "FieldValueView.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -33,22 +34,69 @@ QString TFieldValueView::ShownForm(QString Text) {
 }
 
 void TFieldValueView::SetText(const QString& Text) {
+    QAccessibleTextUpdateEvent changed(this, 0, FText, Text);
     FText = Text;
     FCursor = FAnchor = FFirst = 0;
     update();
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TFieldValueView::SetCursorPosition(qsizetype Position, bool Select) {
-    FCursor = std::clamp<qsizetype>(Position, 0, FText.size());
-    if (!Select)
-        FAnchor = FCursor;
+    SetSelection(Select ? FAnchor : Position, Position);
+}
+
+void TFieldValueView::SetSelection(qsizetype Anchor, qsizetype Cursor) {
+    const qsizetype oldCursor = FCursor;
+    const qsizetype oldAnchor = FAnchor;
+    FAnchor = std::clamp<qsizetype>(Anchor, 0, FText.size());
+    FCursor = std::clamp<qsizetype>(Cursor, 0, FText.size());
     ScrollToCursor();
     update();
+    TellCursorMoves(oldCursor, oldAnchor);
+}
+
+void TFieldValueView::TellCursorMoves(qsizetype OldCursor, qsizetype OldAnchor) {
+    if (FCursor != OldCursor) {
+        QAccessibleTextCursorEvent moved(this, int(FCursor));
+        QAccessible::updateAccessibility(&moved);
+    }
+    const auto range = [](qsizetype A, qsizetype B) {
+        return std::pair(std::min(A, B), std::max(A, B));
+    };
+    if (range(FCursor, FAnchor) != range(OldCursor, OldAnchor)) {
+        const auto [from, to] = range(FCursor, FAnchor);
+        QAccessibleTextSelectionEvent selected(this, int(from), int(to));
+        QAccessible::updateAccessibility(&selected);
+    }
 }
 
 QString TFieldValueView::SelectedText() const {
     const qsizetype from = std::min(FCursor, FAnchor);
     return FText.mid(from, std::max(FCursor, FAnchor) - from);
+}
+
+QRect TFieldValueView::CharacterRect(qsizetype Position) const {
+    const QRect text = TextRect();
+    const qreal left = text.left() + qreal(Position - FFirst) * Pitch();
+    return QRectF(left, text.top(), Pitch(), text.height()).toAlignedRect();
+}
+
+qsizetype TFieldValueView::CharacterAt(const QPoint& Point) const {
+    const QRect text = TextRect();
+    if (!text.contains(Point))
+        return -1;
+    const qsizetype at = FFirst + qsizetype(std::floor(qreal(Point.x() - text.left()) / Pitch()));
+    return at < FText.size() ? at : -1;
+}
+
+void TFieldValueView::ScrollToShow(qsizetype From, qsizetype To) {
+    const qsizetype from = std::clamp<qsizetype>(std::min(From, To), 0, FText.size());
+    const qsizetype to = std::clamp<qsizetype>(std::max(From, To), 0, FText.size());
+    const qsizetype shown = ShownCount();
+    if (from >= FFirst && to <= FFirst + shown)
+        return;
+    FFirst = std::max<qsizetype>(0, std::min(from, FText.size() - shown));
+    update();
 }
 
 qsizetype TFieldValueView::ShownCount() const {
@@ -175,8 +223,7 @@ void TFieldValueView::keyPressEvent(QKeyEvent* Event) {
     if (MoveByKey(Event)) {
         Event->accept();
     } else if (Event->matches(QKeySequence::SelectAll)) {
-        FAnchor = 0;
-        SetCursorPosition(FText.size(), true);
+        SetSelection(0, FText.size());
         Event->accept();
     } else if (Event->matches(QKeySequence::Copy)) {
         if (FCursor != FAnchor)

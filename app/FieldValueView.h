@@ -10,7 +10,8 @@
 // shows whole, and as fast as a short one. The keys and the mouse move the
 // cursor and the selection through all of it, the view scrolling with the
 // cursor; Copy takes the selected characters. Each blank shows as "ú", so that
-// blanks can be counted; the text held and copied is the record's own.
+// blanks can be counted; the text held and copied, and the text a screen
+// reader is given (TFieldValueAccessible), is the record's own.
 //
 // Characters stand at the fixed pitch of the view's font, which is meant to be
 // a fixed-pitch one.
@@ -33,7 +34,21 @@ public:
     // Moves the cursor to Position (kept within the text); Select keeps the
     // other end of the selection where it was.
     void SetCursorPosition(qsizetype Position, bool Select = false);
+    // The other end of the selection; the cursor's position when nothing is
+    // selected.
+    qsizetype AnchorPosition() const { return FAnchor; }
+    // Selects from Anchor to Cursor (each kept within the text), the cursor
+    // at Cursor.
+    void SetSelection(qsizetype Anchor, qsizetype Cursor);
     QString SelectedText() const;
+
+    // Where the character at Position stands in the view, also when it is out
+    // of sight; and the character under Point, -1 for none.
+    QRect CharacterRect(qsizetype Position) const;
+    qsizetype CharacterAt(const QPoint& Point) const;
+    // Scrolls the characters from From to To into sight, as many as fit,
+    // From first.
+    void ScrollToShow(qsizetype From, qsizetype To);
 
     // The first character in sight, and how many characters fit.
     qsizetype FirstShown() const { return FFirst; }
@@ -63,6 +78,8 @@ private:
     void ScrollToCursor();
     // Moves the cursor as a key asks; false when the key is not one of them.
     bool MoveByKey(QKeyEvent* Event);
+    // Tells assistive technology where the cursor and the selection went.
+    void TellCursorMoves(qsizetype OldCursor, qsizetype OldAnchor);
 
     QString FText;
     qsizetype FCursor = 0;

@@ -88,3 +88,9 @@ QFont TerminalFont() {
     font.setPixelSize(13); // 10 pt at 96 dpi
     return font;
 }
+
+QFont FixedListFont() {
+    QFont font = TerminalFont();
+    font.setPixelSize(12);
+    return font;
+}

@@ -32,3 +32,6 @@ QFont TitleFont();
 // The field values: a fixed-pitch face at 10 pt, where the "Terminal" font
 // they were laid out for is not to be had.
 QFont TerminalFont();
+// The record list's fixed-pitch font, when the user chooses one: the field
+// values' face, a pixel smaller, so that a line keeps to the list's rows.
+QFont FixedListFont();

@@ -1,6 +1,7 @@
 #include "MessageGrid.h"
 
 #include "VerdictMarks.h"
+#include "VerdictTexts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -123,12 +124,17 @@ QVariant TMessageGridModel::data(const QModelIndex& Index, int Role) const {
     case Qt::DisplayRole:
         return ShownCell(Index.row() + 1);
     case Qt::DecorationRole:
+    case Qt::AccessibleDescriptionRole:
     case VerdictRole: {
         const qsizetype line = LineOfRow(Index.row() + 1);
         if (line < 0)
             return {};
         const TRecordVerdict verdict = FVerdicts.At(line);
-        return Role == VerdictRole ? QVariant(int(verdict)) : QVariant(VerdictMark(verdict));
+        if (Role == Qt::DecorationRole)
+            return VerdictMark(verdict);
+        if (Role == Qt::AccessibleDescriptionRole)
+            return RecordVerdictText(verdict);
+        return int(verdict);
     }
     default:
         return {};

@@ -16,9 +16,10 @@
 // model's row r is the list's row r + 1.
 //
 // Each row carries the verdict of its record (VerdictRole) and shows it as a
-// small coloured mark before its text (Qt::DecorationRole). With OnlyBad the
-// rows are the records whose verdict is not Match, in line order, and the
-// vertical header gives each row its line number in the source.
+// small mark before its text (Qt::DecorationRole), which a screen reader
+// reads as the row's description (Qt::AccessibleDescriptionRole). With
+// OnlyBad the rows are the records whose verdict is not Match, in line order,
+// and the vertical header gives each row its line number in the source.
 class TMessageGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -54,6 +55,7 @@ public:
     qsizetype LineCount() const { return FLines->Count(); }
     // The lines, shared with whoever reads them on another thread.
     std::shared_ptr<const TRecordLines> SharedLines() const { return FLines; }
+    const TRecordLines& Lines() const { return *FLines; }
     const TListVerdicts& Verdicts() const { return FVerdicts; }
 
     bool OnlyBad() const { return FOnlyBad; }

@@ -1,5 +1,6 @@
 #include "QuillonApplication.h"
 
+#include "AccessibleControls.h"
 #include "Graphics.h"
 #include "platform/errors/Exception.h"
 
@@ -12,6 +13,7 @@ TQuillonApplication::TQuillonApplication(int& Argc, char** Argv) : QApplication(
     setApplicationDisplayName(QStringLiteral("Quillon"));
     InstallWindowStyle();
     LoadWindowFonts();
+    InstallAccessibleControls();
 }
 
 bool TQuillonApplication::notify(QObject* Receiver, QEvent* Event) {

@@ -1,18 +1,13 @@
 #include "RecentFiles.h"
 
-#include "platform/text/FileNames.h"
+#include "UserSettings.h"
 
-#include <QSettings>
+#include "platform/text/FileNames.h"
 
 namespace {
 
 const QString FilesKey = QStringLiteral("RecentFiles/Files");
 const QString FolderKey = QStringLiteral("RecentFiles/LastFolder");
-
-QSettings UserSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillon"),
-                     QStringLiteral("Quillon"));
-}
 
 } // namespace
 

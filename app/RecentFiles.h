@@ -4,9 +4,9 @@
 #include <QStringList>
 
 // The record files the user opened last, newest first, and the folder of the
-// last one, kept between runs in the user's own settings
-// ($XDG_CONFIG_HOME/Quillon/Quillon.ini). Names keep every byte: they are
-// stored as the bytes the file system knows them by.
+// last one, kept between runs in the user's own settings (UserSettings).
+// Names keep every byte: they are stored as the bytes the file system knows
+// them by.
 class TRecentFiles {
 public:
     static constexpr qsizetype MaxFiles = 6;

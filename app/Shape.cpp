@@ -1,5 +1,6 @@
 #include "Shape.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <algorithm>
 
@@ -12,6 +13,14 @@ void TShape::SetBrushColor(const QColor& Color) {
         return;
     FBrushColor = Color;
     update();
+}
+
+void TShape::SetVerdictText(const QString& Text) {
+    if (Text == toolTip())
+        return;
+    setToolTip(Text);
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void PaintMark(QPainter& Painter, const QRect& Bounds, const QColor& Color) {

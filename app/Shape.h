@@ -9,7 +9,9 @@ class QPainter;
 // in it, filled with Color and outlined thinly in black.
 void PaintMark(QPainter& Painter, const QRect& Bounds, const QColor& Color);
 
-// A length mark of the breakout (see PaintMark) as a control of its own.
+// A length mark of the breakout (see PaintMark) as a control of its own. Its
+// colour tells the verdict at a glance; its verdict text tells it in words,
+// as its tooltip and to a screen reader.
 class TShape : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +19,9 @@ public:
 
     QColor BrushColor() const { return FBrushColor; }
     void SetBrushColor(const QColor& Color);
+
+    QString VerdictText() const { return toolTip(); }
+    void SetVerdictText(const QString& Text);
 
 protected:
     void paintEvent(QPaintEvent* Event) override;

@@ -29,6 +29,10 @@ QString NoteText(TStatusLine::TNote Note) {
         return u"Passed the last record: went on from the first."_s;
     case TStatusLine::TNote::WrappedToLast:
         return u"Passed the first record: went on from the last."_s;
+    case TStatusLine::TNote::NoBadFields:
+        return u"No field differs from its layout."_s;
+    case TStatusLine::TNote::LastBadField:
+        return u"No field differs after this one."_s;
     case TStatusLine::TNote::FetchCancelled:
         return u"Fetch cancelled."_s;
     }

@@ -46,6 +46,8 @@ public:
         OnlyBadRecord,
         WrappedToFirst,
         WrappedToLast,
+        NoBadFields,
+        LastBadField,
         FetchCancelled,
     };
     void ShowNote(TNote Note);

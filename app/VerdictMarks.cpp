@@ -1,19 +1,58 @@
 #include "VerdictMarks.h"
 
 #include "Graphics.h"
-#include "Shape.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPixmap>
 #include <array>
 
 namespace {
 
-QIcon MakeMark(const QColor& Colour) {
+// The shapes are drawn in a box of this side, scaled to the marks' size.
+constexpr qreal DrawnSide = 12;
+// Strokes thick enough to show their colour inside their dark outline.
+constexpr qreal StrokeWidth = 2.8;
+
+// A drawing of Lines as one closed outline around them.
+QPainterPath Strokes(std::initializer_list<std::initializer_list<QPointF>> Lines) {
+    QPainterPath lines;
+    for (const auto& line : Lines) {
+        lines.moveTo(*line.begin());
+        for (auto point = line.begin() + 1; point != line.end(); ++point)
+            lines.lineTo(*point);
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(StrokeWidth);
+    stroker.setCapStyle(Qt::FlatCap);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    return stroker.createStroke(lines).simplified();
+}
+
+QPainterPath Shape(TRecordVerdict Verdict) {
+    switch (Verdict) {
+    case TRecordVerdict::Match:
+        return Strokes({{{1.5, 6}, {4.5, 9}, {10.5, 3}}});
+    case TRecordVerdict::Mismatch:
+        return Strokes({{{2, 2}, {10, 10}}, {{10, 2}, {2, 10}}});
+    case TRecordVerdict::Unknown:
+        break;
+    }
+    QPainterPath dot;
+    dot.addEllipse(QRectF(2.5, 2.5, 7, 7));
+    return dot;
+}
+
+QIcon MakeMark(TRecordVerdict Verdict) {
     QPixmap picture(VerdictMarkSize, VerdictMarkSize);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    PaintMark(painter, picture.rect(), Colour);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(VerdictMarkSize / DrawnSide, VerdictMarkSize / DrawnSide);
+    painter.setPen(QPen(Qt::black, 0.7));
+    painter.setBrush(VerdictColour(Verdict));
+    painter.drawPath(Shape(Verdict));
     painter.end();
     // A selected row shows the mark as it is, not tinted by the selection.
     QIcon mark;
@@ -37,8 +76,8 @@ QColor VerdictColour(TRecordVerdict Verdict) {
 }
 
 const QIcon& VerdictMark(TRecordVerdict Verdict) {
-    static const std::array<QIcon, 3> marks = {MakeMark(VerdictColour(TRecordVerdict::Match)),
-                                               MakeMark(VerdictColour(TRecordVerdict::Mismatch)),
-                                               MakeMark(VerdictColour(TRecordVerdict::Unknown))};
+    static const std::array<QIcon, 3> marks = {MakeMark(TRecordVerdict::Match),
+                                               MakeMark(TRecordVerdict::Mismatch),
+                                               MakeMark(TRecordVerdict::Unknown)};
     return marks[size_t(Verdict)];
 }

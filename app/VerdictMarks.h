@@ -5,11 +5,14 @@
 #include <QColor>
 #include <QIcon>
 
-// The mark of a record's verdict before its row in the record list: a small
-// length mark in the colours of the breakout's record mark (grey for a line
-// that names no segment), the same whether or not the row is selected.
+// The mark of a record's verdict before its row in the record list: a green
+// tick for a record of its layout's length, a red cross for one of another
+// length and a grey dot for a line that names no segment. The shapes tell the
+// verdicts apart where the colours cannot (to the colour-blind, on a grey
+// screen); the colours are the breakout's record mark's. A mark is the same
+// whether or not its row is selected.
 QColor VerdictColour(TRecordVerdict Verdict);
 const QIcon& VerdictMark(TRecordVerdict Verdict);
 
 // The side of the marks, in pixels.
-inline constexpr int VerdictMarkSize = 10;
+inline constexpr int VerdictMarkSize = 12;

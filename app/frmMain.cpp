@@ -13,6 +13,9 @@
 #include "StatusLine.h"
 
 #include "AboutText.h"
+#include "AccessibleNames.h"
+#include "BadFieldWalk.h"
+#include "RecordListFont.h"
 #include "RecordRetrieval.h"
 #include "RetrievalWorker.h"
 #include "SegmentTypes.h"
@@ -115,6 +118,9 @@ TfmMain::TfmMain(std::unique_ptr<TRecordRetrieval> Retrieval, QWidget* Parent)
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->setAcceptDrops(false);
     UpdateRecentFilesMenu();
+    miFixedWidthFont->setChecked(TRecordListFont().FixedWidth());
+    ShowListFont();
+    NameControlsForAccessibility(this);
     if (Retrieval)
         FFetcher = std::make_unique<TRetrievalWorker>(std::move(Retrieval));
     else
@@ -160,9 +166,14 @@ void TfmMain::CreateMenu() {
     miPreviousBad =
         Named(miView->addAction(QStringLiteral("&Previous Bad Record")), "miPreviousBad");
     miPreviousBad->setShortcut(Qt::SHIFT | Qt::Key_F8);
+    miNextBadField = Named(miView->addAction(QStringLiteral("Next Bad &Field")), "miNextBadField");
+    miNextBadField->setShortcut(Qt::Key_F9);
     N2 = Named(miView->addSeparator(), "N2");
     miOnlyBad = Named(miView->addAction(QStringLiteral("&Only Bad Records")), "miOnlyBad");
     miOnlyBad->setCheckable(true);
+    miFixedWidthFont =
+        Named(miView->addAction(QStringLiteral("Fixed-&Width Font")), "miFixedWidthFont");
+    miFixedWidthFont->setCheckable(true);
 
     miHelp = Named(bar->addMenu(QStringLiteral("&Help")), "miHelp");
     miHelp->menuAction()->setObjectName(QStringLiteral("miHelp"));
@@ -299,6 +310,10 @@ void TfmMain::ConnectHandlers() {
     ConnectHandler(miPreviousBad, &QAction::triggered, this,
                    [this] { miPreviousBadClick(miPreviousBad); });
     ConnectHandler(miOnlyBad, &QAction::triggered, this, [this] { miOnlyBadClick(miOnlyBad); });
+    ConnectHandler(miNextBadField, &QAction::triggered, this,
+                   [this] { miNextBadFieldClick(miNextBadField); });
+    ConnectHandler(miFixedWidthFont, &QAction::triggered, this,
+                   [this] { miFixedWidthFontClick(miFixedWidthFont); });
     ConnectHandler(miSiteInformation, &QAction::triggered, this,
                    [this] { miSiteInformationClick(miSiteInformation); });
     ConnectHandler(miAbout, &QAction::triggered, this, [this] { miAboutClick(miAbout); });
@@ -660,6 +675,34 @@ void TfmMain::miOnlyBadClick(QObject*) {
     ShowWhyNoRecordIsListed();
     if (noneWasListed && !NoRecordListed())
         SelectFirstRow();
+}
+
+// The field that has the focus, or the record shown when none has, is where
+// the walk starts; a field in another record selects that record first.
+void TfmMain::miNextBadFieldClick(QObject*) {
+    const TMessageGridModel* model = grdMessage->Model();
+    const TBadFieldWalk walk(model->Lines(), model->Verdicts(), Matrices());
+    const qsizetype line = model->LineOfRow(grdMessage->Row());
+    const std::optional<TFieldPlace> next = walk.Next({line, FBreakout->FocusedField()});
+    if (!next) {
+        const bool any = walk.Next({line, -1}) || walk.Next({-1, -1});
+        FStatusLine->ShowNote(any ? TStatusLine::TNote::LastBadField
+                                  : TStatusLine::TNote::NoBadFields);
+        return;
+    }
+    if (next->Line != line)
+        grdMessage->setCurrentIndex(model->index(model->NearestRowOfLine(next->Line) - 1, 0));
+    FBreakout->FocusField(next->Field);
+    FStatusLine->ClearNote();
+}
+
+void TfmMain::miFixedWidthFontClick(QObject*) {
+    TRecordListFont().SetFixedWidth(miFixedWidthFont->isChecked());
+    ShowListFont();
+}
+
+void TfmMain::ShowListFont() {
+    grdMessage->setFont(TRecordListFont::Font(miFixedWidthFont->isChecked()));
 }
 
 // Only Bad Records is on and no record of the source differs: the list is

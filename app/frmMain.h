@@ -62,8 +62,10 @@ public:
     QMenu* miView;
     QAction* miNextBad;
     QAction* miPreviousBad;
+    QAction* miNextBadField;
     QAction* N2;
     QAction* miOnlyBad;
+    QAction* miFixedWidthFont;
     QMenu* miHelp;
     QAction* miSiteInformation;
     QAction* miAbout;
@@ -122,6 +124,8 @@ public:
     void miNextBadClick(QObject* Sender);
     void miPreviousBadClick(QObject* Sender);
     void miOnlyBadClick(QObject* Sender);
+    void miNextBadFieldClick(QObject* Sender);
+    void miFixedWidthFontClick(QObject* Sender);
     void miSiteInformationClick(QObject* Sender);
     void miAboutClick(QObject* Sender);
     void btnExecuteClick(QObject* Sender);
@@ -179,6 +183,7 @@ private:
     void ShowWhyNoRecordIsListed();
     void SetFamilyViolenceInputsVisible(bool Visible);
     void GoToBadRecord(bool Forward);
+    void ShowListFont();
     void ShowRecordSource(const QString& Caption);
     void UpdateRecordCounts();
     void UpdateRecentFilesMenu();

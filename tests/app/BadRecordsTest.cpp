@@ -49,12 +49,19 @@ protected:
             return std::nullopt;
         return TRecordVerdict(verdict.toInt());
     }
-    // The colour in the middle of a row's mark, as the list draws it.
+    // The colour that fills a row's mark (most of its solid pixels), as the
+    // list draws it.
     QColor MarkColourOfRow(int Row) {
         const QIcon mark = RowData(Row, Qt::DecorationRole).value<QIcon>();
         const QImage picture =
             mark.pixmap(Grid().iconSize(), QIcon::Selected).toImage(); // as a selected row
-        return picture.pixelColor(picture.rect().center());
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) == 255)
+                    ++counts[picture.pixel(x, y)];
+        const auto most = std::max_element(counts.cbegin(), counts.cend());
+        return most == counts.cend() ? QColor() : QColor(most.key());
     }
 
     void PressInList(int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
@@ -243,33 +250,46 @@ TEST_F(BadRecordsTest, AMillionRecordsAreJudgedInTheBackground) {
     EXPECT_EQ(RowHeader(2), "999991");
 }
 
-TEST_F(BadRecordsTest, FieldRowsTellTheColumnsOfTheirFields) {
+// A field's tooltip tells its columns and, when it differs, by how much; its
+// mark tells its verdict.
+TEST_F(BadRecordsTest, FieldRowsTellTheColumnsOfTheirFieldsAndHowTheyDiffer) {
     const TMatrixArray& zero = W().Matrices().MTZeroMatrix;
     ASSERT_EQ(zero.WidthValue(0), 4);
     ASSERT_EQ(zero.WidthValue(1), 1);
+    ASSERT_EQ(zero.WidthValue(3), 2);
     const QString fixed = Zero();
     const QString delimited =
         RecordBuilder::Delimited(RecordBuilder::FieldsOf(zero, {"    ", "0"}));
+    const QString wideDelimited =
+        RecordBuilder::Delimited(RecordBuilder::FieldsOf(zero, {"    ", "00"}));
     const struct {
         QString Line;
         int Field;
         QString Position;
+        QString Note; // empty for a field that has its width
+        QString Mark;
     } cases[] = {
-        {fixed, 0, "Columns 1 to 4"},
-        {fixed, 1, "Column 5"},
-        {fixed, 2, "Column 6"},
-        {delimited, 1, "Column 6"}, // after "    |"
-        {delimited, 2, "Column 8"},
-        {fixed.left(6), 3, "Empty, at column 7"},
+        {fixed, 0, "Columns 1 to 4", "", "Length matches"},
+        {fixed, 1, "Column 5", "", "Length matches"},
+        {fixed, 2, "Column 6", "", "Length matches"},
+        {delimited, 1, "Column 6", "", "Length matches"}, // after "    |"
+        {delimited, 2, "Column 8", "", "Length matches"},
+        {wideDelimited, 1, "Columns 6 to 7", "Expected 1 character, found 2",
+         "Length differs: expected 1, found 2"},
+        {fixed.left(6), 3, "Empty, at column 7", "Expected 2 characters, found 0",
+         "Length differs: expected 2, found 0"},
         {fixed + "xyz", int(zero.RowCount()),
-         QString("Columns %1 to %2").arg(fixed.size() + 1).arg(fixed.size() + 3)}, // the extra data
+         QString("Columns %1 to %2").arg(fixed.size() + 1).arg(fixed.size() + 3),
+         "Expected no characters, found 3", "Length differs: expected 0, found 3"}, // extra data
     };
     for (const auto& c : cases) {
         OpenLines({c.Line});
         const QList<TFieldRowView> rows = FieldRows();
         ASSERT_GT(rows.size(), c.Field);
-        EXPECT_EQ(rows[c.Field].Name->toolTip(), c.Position) << c.Line.toStdString();
-        EXPECT_EQ(rows[c.Field].Value->toolTip(), c.Position) << c.Line.toStdString();
+        const QString tip = c.Note.isEmpty() ? c.Position : c.Position + u'\n' + c.Note;
+        EXPECT_EQ(rows[c.Field].Name->toolTip(), tip) << c.Line.toStdString();
+        EXPECT_EQ(rows[c.Field].Value->toolTip(), tip) << c.Line.toStdString();
+        EXPECT_EQ(rows[c.Field].Mark->toolTip(), c.Mark) << c.Line.toStdString();
     }
 }
 

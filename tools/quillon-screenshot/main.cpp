@@ -2,20 +2,22 @@
 // layout by eye and for the screenshots in the README.
 //
 //   quillon-screenshot [--file PATH] [--segment INDEX] [--key KEY] [--execute] [--row N]
-//                      [--only-bad] [--next-bad N] [--find TEXT] [--size WxH] --out PNG
+//                      [--only-bad] [--next-bad N] [--next-bad-field N] [--fixed-width-font]
+//                      [--find TEXT] [--size WxH] --out PNG
 //
 // --file opens PATH through File > Open; --segment picks an item of the
 // segment combo as the user would; --key types KEY into the key edit;
 // --execute clicks Execute, fetching records from the records database;
 // --row selects that row of the record list as a click would; --only-bad
 // turns on View > Only Bad Records; --next-bad presses F8 (View > Next Bad
-// Record) N times; --find opens Edit > Find and types TEXT; --size resizes the
-// window's client area first. The picture is taken once every record has its
-// verdict and every match of TEXT is counted. The window is created as the program
-// creates it, so the site settings file must be found (beside a Brixholt.App
-// folder in the tool's path, or in Brixholt.Cfg below the working folder).
-// An error ends the tool with its message on standard error and the exit
-// status 1.
+// Record) N times, then --next-bad-field F9 (View > Next Bad Field) N times;
+// --fixed-width-font turns on View > Fixed-Width Font; --find opens Edit > Find
+// and types TEXT; --size resizes the window's client area first. The picture is
+// taken once every record has its verdict and every match of TEXT is counted.
+// The window is created as the program creates it, so the site settings file
+// must be found (beside a Brixholt.App folder in the tool's path, or in
+// Brixholt.Cfg below the working folder). An error ends the tool with its
+// message on standard error and the exit status 1.
 
 #include "FindBar.h"
 #include "MessageGrid.h"
@@ -56,16 +58,17 @@ struct TOptions {
     bool OnlyBad = false;
     int NextBad = 0;
     QString Find;
+    int NextBadField = 0;
+    bool FixedWidthFont = false;
     int Segment = -2;
     QSize Size;
     QString Out;
 };
 
 [[noreturn]] void Usage() {
-    std::fprintf(stderr,
-                 "usage: quillon-screenshot [--file PATH] [--segment INDEX] [--key KEY] "
-                 "[--execute] [--row N] [--only-bad] [--next-bad N] [--find TEXT] [--size WxH] "
-                 "--out PNG\n");
+    std::fprintf(stderr, "usage: quillon-screenshot [--file PATH] [--segment INDEX] [--key KEY] "
+                         "[--execute] [--row N] [--only-bad] [--next-bad N] [--next-bad-field N] "
+                         "[--fixed-width-font] [--find TEXT] [--size WxH] --out PNG\n");
     std::exit(2);
 }
 
@@ -81,6 +84,10 @@ TOptions ParseOptions(const QStringList& Args) {
             options.OnlyBad = true;
             continue;
         }
+        if (arg == u"--fixed-width-font") {
+            options.FixedWidthFont = true;
+            continue;
+        }
         if (i + 1 >= Args.size())
             Usage();
         const QString value = Args[++i];
@@ -94,6 +101,8 @@ TOptions ParseOptions(const QStringList& Args) {
             options.NextBad = value.toInt();
         } else if (arg == u"--find") {
             options.Find = value;
+        } else if (arg == u"--next-bad-field") {
+            options.NextBadField = value.toInt();
         } else if (arg == u"--segment") {
             options.Segment = value.toInt();
         } else if (arg == u"--size") {
@@ -154,6 +163,10 @@ int TakeScreenshot(const TOptions& Options, const std::optional<QString>& Failur
         window.miOnlyBad->trigger();
     for (int i = 0; i < Options.NextBad; ++i)
         window.miNextBad->trigger();
+    for (int i = 0; i < Options.NextBadField; ++i)
+        window.miNextBadField->trigger();
+    if (Options.FixedWidthFont)
+        window.miFixedWidthFont->trigger();
     while (!window.grdMessage->Model()->Verdicts().IsComplete())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (!Options.Find.isNull()) {

@@ -1,0 +1,22 @@
+#include "RecordListFont.h"
+
+#include "Graphics.h"
+#include "UserSettings.h"
+
+namespace {
+
+const QString FixedWidthKey = QStringLiteral("RecordList/FixedWidthFont");
+
+} // namespace
+
+bool TRecordListFont::FixedWidth() const {
+    return UserSettings().value(FixedWidthKey, false).toBool();
+}
+
+void TRecordListFont::SetFixedWidth(bool FixedWidth) {
+    UserSettings().setValue(FixedWidthKey, FixedWidth);
+}
+
+QFont TRecordListFont::Font(bool FixedWidth) {
+    return FixedWidth ? FixedListFont() : WindowFont();
+}

@@ -1,0 +1,6 @@
+#include "UserSettings.h"
+
+QSettings UserSettings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillon"),
+                     QStringLiteral("Quillon"));
+}
