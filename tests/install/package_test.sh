@@ -112,7 +112,8 @@ status=0
 # its session: a start that fails ends the program instead.
 "$bin/quillon" >"$scratch/window.log" 2>&1 &
 window_pid=$!
-echo "wait-sessions 1 30" >&"$site_in"
+# A loaded machine (the other tests run beside this one) can take long to start a window.
+echo "wait-sessions 1 90" >&"$site_in"
 read -r -u "$site_out" answer
 sleep 1
 if ! kill -0 "$window_pid" 2>/dev/null; then
