@@ -1,8 +1,8 @@
-#include "AboutText.h"
+#include "app/AboutText.h"
 
-#include "BxSQLDatabase.h"
-#include "RecordRetrieval.h"
-#include "SettingsLocator.h"
+#include "config/SettingsLocator.h"
+#include "dbaccess/BxSQLDatabase.h"
+#include "retrieval/RecordRetrieval.h"
 
 #include "platform/data/OdbcSession.h"
 

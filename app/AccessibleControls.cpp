@@ -1,8 +1,8 @@
-#include "AccessibleControls.h"
+#include "app/AccessibleControls.h"
 
-#include "FieldValueAccessible.h"
-#include "FieldValueView.h"
-#include "Shape.h"
+#include "app/FieldValueAccessible.h"
+#include "app/FieldValueView.h"
+#include "app/Shape.h"
 
 #include <QAccessibleWidget>
 

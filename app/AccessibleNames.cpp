@@ -1,7 +1,7 @@
-#include "AccessibleNames.h"
+#include "app/AccessibleNames.h"
 
-#include "ScrollBox.h"
-#include "Shape.h"
+#include "app/ScrollBox.h"
+#include "app/Shape.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "BadFieldWalk.h"
+#include "app/BadFieldWalk.h"
 
-#include "Breakout.h"
+#include "segments/Breakout.h"
 
 TBadFieldWalk::TBadFieldWalk(const TRecordLines& Lines, const TListVerdicts& Verdicts,
                              const TSegmentMatrices& Matrices)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ListVerdicts.h"
-#include "RecordLines.h"
-#include "SegmentMatrices.h"
+#include "app/ListVerdicts.h"
+#include "records/RecordLines.h"
+#include "segments/SegmentMatrices.h"
 
 #include <optional>
 

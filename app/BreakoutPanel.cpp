@@ -1,13 +1,13 @@
-#include "BreakoutPanel.h"
+#include "app/BreakoutPanel.h"
 
-#include "AccessibleNames.h"
-#include "ControlMaking.h"
-#include "FieldValueView.h"
-#include "Graphics.h"
-#include "Panel.h"
-#include "ScrollBox.h"
-#include "Shape.h"
-#include "VerdictTexts.h"
+#include "app/AccessibleNames.h"
+#include "app/ControlMaking.h"
+#include "app/FieldValueView.h"
+#include "app/Graphics.h"
+#include "app/Panel.h"
+#include "app/ScrollBox.h"
+#include "app/Shape.h"
+#include "app/VerdictTexts.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Breakout.h"
+#include "segments/Breakout.h"
 
 #include <QFont>
 #include <QFontMetrics>

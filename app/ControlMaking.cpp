@@ -1,4 +1,4 @@
-#include "ControlMaking.h"
+#include "app/ControlMaking.h"
 
 QLabel* PlainLabel(const QString& Caption, QWidget* Parent) {
     auto* label = new QLabel(Parent);

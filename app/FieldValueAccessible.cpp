@@ -1,6 +1,6 @@
-#include "FieldValueAccessible.h"
+#include "app/FieldValueAccessible.h"
 
-#include "FieldValueView.h"
+#include "app/FieldValueView.h"
 
 #include <algorithm>
 

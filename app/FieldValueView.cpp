@@ -1,4 +1,4 @@
-#include "FieldValueView.h"
+#include "app/FieldValueView.h"
 
 #include <QAccessible>
 #include <QClipboard>

@@ -1,7 +1,7 @@
-#include "FindBar.h"
+#include "app/FindBar.h"
 
-#include "ElidedLabel.h"
-#include "Panel.h"
+#include "app/ElidedLabel.h"
+#include "app/Panel.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FindQuery.h"
+#include "app/FindQuery.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "FindMatches.h"
+#include "app/FindMatches.h"
 
 TFindMatches::TFindMatches(qsizetype ARows, qsizetype AStart) : FRows(ARows), FStart(AStart) {}
 

@@ -1,4 +1,4 @@
-#include "FindQuery.h"
+#include "app/FindQuery.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Graphics.h"
+#include "app/Graphics.h"
 
 #include <QApplication>
 #include <QFile>

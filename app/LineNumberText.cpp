@@ -1,4 +1,4 @@
-#include "LineNumberText.h"
+#include "app/LineNumberText.h"
 
 #include <QRegularExpression>
 

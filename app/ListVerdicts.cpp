@@ -1,4 +1,4 @@
-#include "ListVerdicts.h"
+#include "app/ListVerdicts.h"
 
 namespace {
 

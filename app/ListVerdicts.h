@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RecordLines.h"
-#include "RecordVerdict.h"
+#include "records/RecordLines.h"
+#include "segments/RecordVerdict.h"
 
 #include <QObject>
 #include <atomic>

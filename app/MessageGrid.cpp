@@ -1,7 +1,7 @@
-#include "MessageGrid.h"
+#include "app/MessageGrid.h"
 
-#include "VerdictMarks.h"
-#include "VerdictTexts.h"
+#include "app/VerdictMarks.h"
+#include "app/VerdictTexts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ListVerdicts.h"
-#include "RecordLines.h"
+#include "app/ListVerdicts.h"
+#include "records/RecordLines.h"
 
 #include <QAbstractTableModel>
 #include <QItemSelectionModel>

@@ -1,4 +1,4 @@
-#include "Panel.h"
+#include "app/Panel.h"
 
 #include <QChildEvent>
 #include <QEvent>

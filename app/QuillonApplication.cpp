@@ -1,7 +1,7 @@
-#include "QuillonApplication.h"
+#include "app/QuillonApplication.h"
 
-#include "AccessibleControls.h"
-#include "Graphics.h"
+#include "app/AccessibleControls.h"
+#include "app/Graphics.h"
 #include "platform/errors/Exception.h"
 
 #include <QMessageBox>

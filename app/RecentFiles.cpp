@@ -1,6 +1,6 @@
-#include "RecentFiles.h"
+#include "app/RecentFiles.h"
 
-#include "UserSettings.h"
+#include "app/UserSettings.h"
 
 #include "platform/text/FileNames.h"
 

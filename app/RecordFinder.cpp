@@ -1,4 +1,4 @@
-#include "RecordFinder.h"
+#include "app/RecordFinder.h"
 
 #include <QElapsedTimer>
 #include <algorithm>

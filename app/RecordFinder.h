@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FindMatches.h"
-#include "FindQuery.h"
-#include "RecordLines.h"
+#include "app/FindMatches.h"
+#include "app/FindQuery.h"
+#include "records/RecordLines.h"
 
 #include <QObject>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "RecordListFind.h"
+#include "app/RecordListFind.h"
 
-#include "LineNumberText.h"
-#include "MessageGrid.h"
-#include "QuillonApplication.h"
-#include "StatusLine.h"
+#include "app/LineNumberText.h"
+#include "app/MessageGrid.h"
+#include "app/QuillonApplication.h"
+#include "app/StatusLine.h"
 
 #include <QLineEdit>
 

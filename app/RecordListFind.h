@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FindBar.h"
-#include "RecordFinder.h"
+#include "app/FindBar.h"
+#include "app/RecordFinder.h"
 
 #include <QObject>
 #include <optional>

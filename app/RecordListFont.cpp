@@ -1,7 +1,7 @@
-#include "RecordListFont.h"
+#include "app/RecordListFont.h"
 
-#include "Graphics.h"
-#include "UserSettings.h"
+#include "app/Graphics.h"
+#include "app/UserSettings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ScrollBox.h"
+#include "app/ScrollBox.h"
 
 #include <QScrollBar>
 #include <QStyle>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Panel.h"
+#include "app/Panel.h"
 
 #include <QScrollArea>
 

@@ -1,6 +1,6 @@
-#include "SiteInformationDialog.h"
+#include "app/SiteInformationDialog.h"
 
-#include "Graphics.h"
+#include "app/Graphics.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

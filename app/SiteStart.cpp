@@ -1,9 +1,9 @@
-#include "SiteStart.h"
+#include "app/SiteStart.h"
 
-#include "RecordRetrieval.h"
+#include "retrieval/RecordRetrieval.h"
 
-#include "IniFileException.h"
-#include "SettingsLocator.h"
+#include "config/IniFileException.h"
+#include "config/SettingsLocator.h"
 
 #include <QStringList>
 

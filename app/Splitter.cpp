@@ -1,6 +1,6 @@
-#include "Splitter.h"
+#include "app/Splitter.h"
 
-#include "Panel.h"
+#include "app/Panel.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
-#include "StatusLine.h"
+#include "app/StatusLine.h"
 
-#include "ControlMaking.h"
-#include "ElidedLabel.h"
-#include "MessageGrid.h"
-#include "SegmentTypes.h"
+#include "app/ControlMaking.h"
+#include "app/ElidedLabel.h"
+#include "app/MessageGrid.h"
+#include "retrieval/SegmentTypes.h"
 
 #include <QLocale>
 #include <QMainWindow>

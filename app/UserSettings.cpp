@@ -1,4 +1,4 @@
-#include "UserSettings.h"
+#include "app/UserSettings.h"
 
 QSettings UserSettings() {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillon"),

@@ -1,6 +1,6 @@
-#include "VerdictMarks.h"
+#include "app/VerdictMarks.h"
 
-#include "Graphics.h"
+#include "app/Graphics.h"
 
 #include <QPainter>
 #include <QPainterPath>

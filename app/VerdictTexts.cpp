@@ -1,4 +1,4 @@
-#include "VerdictTexts.h"
+#include "app/VerdictTexts.h"
 
 QString LengthVerdictText(qsizetype Expected, qsizetype Found) {
     if (Expected == Found)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Breakout.h"
-#include "RecordVerdict.h"
+#include "segments/Breakout.h"
+#include "segments/RecordVerdict.h"
 
 #include <QString>
 

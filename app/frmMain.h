@@ -1,8 +1,8 @@
 #pragma once
 
-#include "RecentFiles.h"
-#include "RecordLines.h"
-#include "SegmentMatrices.h"
+#include "app/RecentFiles.h"
+#include "records/RecordLines.h"
+#include "segments/SegmentMatrices.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,10 +1,10 @@
-#include "QuillonApplication.h"
-#include "SiteStart.h"
-#include "frmMain.h"
+#include "app/QuillonApplication.h"
+#include "app/SiteStart.h"
+#include "app/frmMain.h"
 
-#include "RecordRetrieval.h"
 #include "platform/os/Version.h"
 #include "platform/text/FileNames.h"
+#include "retrieval/RecordRetrieval.h"
 
 #include <QStringList>
 #include <cstring>

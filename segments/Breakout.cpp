@@ -1,4 +1,4 @@
-#include "Breakout.h"
+#include "segments/Breakout.h"
 
 #include <array>
 #ifdef __SSE2__

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SegmentMatrices.h"
-#include "SegmentRecognition.h"
+#include "segments/SegmentMatrices.h"
+#include "segments/SegmentRecognition.h"
 
 #include <QList>
 #include <QString>

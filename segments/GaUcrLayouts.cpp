@@ -1,4 +1,4 @@
-#include "LayoutTables.h"
+#include "segments/LayoutTables.h"
 
 // The GA UCR records and the family-violence records. The record-type letter
 // in position 1 names the layout. Names are kept letter for letter as the

@@ -1,4 +1,4 @@
-#include "LayoutTables.h"
+#include "segments/LayoutTables.h"
 
 // The MTIBRS segments. Every segment begins with the same eight fields; the
 // level digit in position 5 names the segment. Names are kept letter for letter

@@ -1,4 +1,4 @@
-#include "RecordVerdict.h"
+#include "segments/RecordVerdict.h"
 
 TRecordVerdict RecordVerdictOf(const TRecordCut& Cut) {
     if (Cut.Segment.Matrix == nullptr)

@@ -1,6 +1,6 @@
-#include "SegmentMatrices.h"
+#include "segments/SegmentMatrices.h"
 
-#include "LayoutTables.h"
+#include "segments/LayoutTables.h"
 
 #include <algorithm>
 #include <initializer_list>

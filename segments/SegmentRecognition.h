@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SegmentMatrices.h"
+#include "segments/SegmentMatrices.h"
 
 #include <QByteArrayView>
 #include <QStringView>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "OpenDialog.h"
-#include "RecordRetrieval.h"
-#include "frmMain.h"
+#include "app/OpenDialog.h"
+#include "app/frmMain.h"
+#include "retrieval/RecordRetrieval.h"
 
 #include <QCoreApplication>
 #include <QFile>

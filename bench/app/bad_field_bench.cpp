@@ -6,7 +6,7 @@
 //
 //   bad_field_bench [--records N]
 
-#include "BadFieldWalk.h"
+#include "app/BadFieldWalk.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -13,13 +13,13 @@
 // The records are written to a temporary file first: every layout in turn,
 // fixed-width and delimited, about one in ten faulty.
 
-#include "BenchWindow.h"
-#include "FindBar.h"
-#include "MessageGrid.h"
-#include "QuillonApplication.h"
-#include "RecordGenerator.h"
-#include "RecordListFind.h"
-#include "frmMain.h"
+#include "app/FindBar.h"
+#include "app/MessageGrid.h"
+#include "app/QuillonApplication.h"
+#include "app/RecordListFind.h"
+#include "app/frmMain.h"
+#include "bench/app/BenchWindow.h"
+#include "bench/support/RecordGenerator.h"
 
 #include <QCheckBox>
 #include <QDir>

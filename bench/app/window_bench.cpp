@@ -22,13 +22,13 @@
 // Victim records, then every layout in turn, fixed-width and delimited, about
 // one in ten faulty.
 
-#include "BenchWindow.h"
-#include "MessageGrid.h"
-#include "ProcessMemory.h"
-#include "QuillonApplication.h"
-#include "RecordGenerator.h"
-#include "ScrollBox.h"
-#include "frmMain.h"
+#include "app/MessageGrid.h"
+#include "app/QuillonApplication.h"
+#include "app/ScrollBox.h"
+#include "app/frmMain.h"
+#include "bench/app/BenchWindow.h"
+#include "bench/support/ProcessMemory.h"
+#include "bench/support/RecordGenerator.h"
 
 #include <QDir>
 #include <QElapsedTimer>

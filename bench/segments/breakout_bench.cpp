@@ -1,7 +1,7 @@
 // How long BreakoutMessage takes for a well-formed record of each layout.
 
-#include "Breakout.h"
-#include "RecordGenerator.h"
+#include "bench/support/RecordGenerator.h"
+#include "segments/Breakout.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 //   quillon-make-records [--count N] [--faulty PERCENT] [--seed S]
 //   quillon-make-records --gawk-layouts     the layouts as a gawk program fragment
 
-#include "RecordGenerator.h"
+#include "bench/support/RecordGenerator.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The overlay never raises, and every name the overlay gives a value has
 // that value in the result.
-#include "ConnectionStringOverlay.h"
+#include "config/ConnectionStringOverlay.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Any bytes as the site settings file of a workstation installation: the
 // settings component either reads it or raises one of its errors.
-#include "BrixholtIni.h"
+#include "config/BrixholtIni.h"
 #include "platform/os/FakeOsServices.h"
 
 #include <cstddef>

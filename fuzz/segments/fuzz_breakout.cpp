@@ -6,10 +6,10 @@
 // and measuring a record agrees with cutting it. A Windows-1252 file walked
 // as it is stored brings the same lines, measured and cut alike.
 
-#include "Breakout.h"
 #include "platform/text/FileLines.h"
 #include "platform/text/LinePieces.h"
 #include "platform/text/TextDecoder.h"
+#include "segments/Breakout.h"
 
 #include <cstdlib>
 #include <sys/mman.h>

@@ -2,12 +2,12 @@
 // values readable with their cursor and selection, and every verdict told in
 // words and shapes as well as in colours.
 
-#include "WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
-#include "Graphics.h"
-#include "RecordBuilder.h"
-#include "SegmentTypes.h"
-#include "VerdictMarks.h"
+#include "app/Graphics.h"
+#include "app/VerdictMarks.h"
+#include "retrieval/SegmentTypes.h"
+#include "tests/support/RecordBuilder.h"
 
 #include <QAccessible>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // Next Bad Field (F9): the fields that differ from their layout, one after the
 // other, record after record, until the last one says so.
 
-#include "WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
-#include "Graphics.h"
-#include "RecordBuilder.h"
+#include "app/Graphics.h"
+#include "tests/support/RecordBuilder.h"
 
 #include <QStatusBar>
 

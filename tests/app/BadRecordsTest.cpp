@@ -2,11 +2,11 @@
 // the next and previous bad record, the list of the bad records alone, the
 // status line that counts them, and the columns of each field.
 
-#include "WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
-#include "Graphics.h"
-#include "RecordBuilder.h"
-#include "VerdictMarks.h"
+#include "app/Graphics.h"
+#include "app/VerdictMarks.h"
+#include "tests/support/RecordBuilder.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

@@ -1,13 +1,13 @@
 // The breakout panel: one row per field with its mark, the lengths and the
 // record's mark, rebuilt on every selection.
 
-#include "WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
 #include <QClipboard>
 
-#include "Graphics.h"
-#include "RecordBuilder.h"
-#include "Splitter.h"
+#include "app/Graphics.h"
+#include "app/Splitter.h"
+#include "tests/support/RecordBuilder.h"
 
 #include <QScrollBar>
 #include <algorithm>

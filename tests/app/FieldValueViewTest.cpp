@@ -1,8 +1,8 @@
 // The breakout's value view: a value of any length, shown from its start,
 // moved through by the keys and the mouse, copied as selected.
 
-#include "FieldValueView.h"
-#include "Graphics.h"
+#include "app/FieldValueView.h"
+#include "app/Graphics.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 // window opens as File > Open opens it; the recent files and the last folder
 // are kept between runs.
 
-#include "WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
 #include "platform/text/FileNames.h"
 

@@ -1,9 +1,9 @@
 // The window without a site: a viewer of record files, with what would fetch
 // switched off, and the site's own report a menu item away.
 
-#include "WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
-#include "SiteInformationDialog.h"
+#include "app/SiteInformationDialog.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -3,11 +3,11 @@
 // match, the list of bad records alone, and the line numbers quillon-check
 // prints.
 
-#include "WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
-#include "FindBar.h"
-#include "RecordBuilder.h"
-#include "RecordListFind.h"
+#include "app/FindBar.h"
+#include "app/RecordListFind.h"
+#include "tests/support/RecordBuilder.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The verdicts of a line store, judged in the background and on demand.
 
-#include "ListVerdicts.h"
-#include "RecordBuilder.h"
+#include "app/ListVerdicts.h"
+#include "tests/support/RecordBuilder.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The window as it starts: its controls, their texts, places and anchors, the
 // menu, the fonts and the tab order; resizing; Execute; Exit.
 
-#include "WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
-#include "Graphics.h"
-#include "Panel.h"
-#include "Splitter.h"
+#include "app/Graphics.h"
+#include "app/Panel.h"
+#include "app/Splitter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // Where errors go: those of handlers that the program sets off itself, outside
 // the delivery of an event, and those that end the program's start.
 
-#include "WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
 #include "platform/errors/Exception.h"
 

@@ -2,11 +2,11 @@
 // they come in, the worker that looks for them, and the line numbers typed
 // to go to a record.
 
-#include "FindMatches.h"
-#include "FindQuery.h"
-#include "LineNumberText.h"
-#include "QtPrinters.h"
-#include "RecordFinder.h"
+#include "app/FindMatches.h"
+#include "app/FindQuery.h"
+#include "app/LineNumberText.h"
+#include "app/RecordFinder.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

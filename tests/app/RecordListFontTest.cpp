@@ -1,9 +1,9 @@
 // View > Fixed-Width Font: the record list in a fixed-pitch face, chosen by
 // the user and remembered by the next window.
 
-#include "WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
-#include "Graphics.h"
+#include "app/Graphics.h"
 
 #include <QFontInfo>
 #include <QSettings>

@@ -1,9 +1,9 @@
 // Filling the record list from a file, the controls an open governs, and
 // moving through the rows with the wheel, the keys and the mouse.
 
-#include "WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
-#include "RecordBuilder.h"
+#include "tests/support/RecordBuilder.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -1,10 +1,10 @@
 // Execute, from the key to the breakout, against the demo site through the
 // real ODBC driver; and the start that fails before any window shows.
 
-#include "WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
-#include "SegmentTypes.h"
-#include "SiteStart.h"
+#include "app/SiteStart.h"
+#include "retrieval/SegmentTypes.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "QuillonApplication.h"
-#include "RetrievalSite.h"
+#include "app/QuillonApplication.h"
+#include "tests/support/RetrievalSite.h"
 
 #include <QFile>
 #include <QTemporaryDir>

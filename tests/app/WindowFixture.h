@@ -1,17 +1,17 @@
 #pragma once
 
-#include "ElidedLabel.h"
-#include "FieldValueView.h"
-#include "MessageGrid.h"
-#include "OpenDialog.h"
-#include "QtPrinters.h"
-#include "QuillonApplication.h"
-#include "RecordRetrieval.h"
-#include "RetrievalSite.h"
-#include "ScrollBox.h"
-#include "Shape.h"
-#include "TestFiles.h"
-#include "frmMain.h"
+#include "app/ElidedLabel.h"
+#include "app/FieldValueView.h"
+#include "app/MessageGrid.h"
+#include "app/OpenDialog.h"
+#include "app/QuillonApplication.h"
+#include "app/ScrollBox.h"
+#include "app/Shape.h"
+#include "app/frmMain.h"
+#include "retrieval/RecordRetrieval.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/RetrievalSite.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "Breakout.h"
-#include "QtPrinters.h"
-#include "RecordBuilder.h"
-#include "RecordVerdict.h"
+#include "segments/Breakout.h"
+#include "segments/RecordVerdict.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/RecordBuilder.h"
 
 #include <gtest/gtest.h>
 #include <optional>

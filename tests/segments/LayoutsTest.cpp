@@ -1,4 +1,4 @@
-#include "SegmentMatrices.h"
+#include "segments/SegmentMatrices.h"
 
 #include <gtest/gtest.h>
 #include <span>

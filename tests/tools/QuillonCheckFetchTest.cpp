@@ -1,8 +1,8 @@
 // quillon-check --fetch end to end: the real program, the site settings file
 // found as the window finds it, the site stand-in with the demo site.
 
-#include "QtPrinters.h"
-#include "SiteServer.h"
+#include "site/launcher/SiteServer.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // quillon-check --site at a site that signs in with Windows authentication:
 // a real realm, the stand-in with its service key, the real program.
 
-#include "SiteServer.h"
-#include "TestKdc.h"
+#include "site/launcher/SiteServer.h"
+#include "site/launcher/TestKdc.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // quillon-check end to end: the real program on real files.
 
-#include "QtPrinters.h"
-#include "SegmentMatrices.h"
-#include "TestFiles.h"
+#include "segments/SegmentMatrices.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QJsonArray>

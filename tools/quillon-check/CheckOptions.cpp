@@ -1,4 +1,4 @@
-#include "CheckOptions.h"
+#include "tools/quillon-check/CheckOptions.h"
 
 #include <map>
 

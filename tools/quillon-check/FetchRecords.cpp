@@ -1,8 +1,8 @@
-#include "FetchRecords.h"
+#include "tools/quillon-check/FetchRecords.h"
 
-#include "RecordRetrieval.h"
-#include "RetrievalWorker.h"
-#include "SegmentTypes.h"
+#include "retrieval/RecordRetrieval.h"
+#include "retrieval/RetrievalWorker.h"
+#include "retrieval/SegmentTypes.h"
 
 #include <chrono>
 #include <clocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CheckOptions.h"
+#include "tools/quillon-check/CheckOptions.h"
 
 #include "platform/errors/Exception.h"
 

@@ -1,6 +1,6 @@
-#include "FileCheck.h"
+#include "tools/quillon-check/FileCheck.h"
 
-#include "OrderedPool.h"
+#include "tools/quillon-check/OrderedPool.h"
 
 #include "platform/text/LinePieces.h"
 

@@ -1,4 +1,4 @@
-#include "JsonLinesReport.h"
+#include "tools/quillon-check/JsonLinesReport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordReport.h"
+#include "tools/quillon-check/RecordReport.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "OutputBuffer.h"
+#include "tools/quillon-check/OutputBuffer.h"
 
 #include <cerrno>
 #include <cstring>

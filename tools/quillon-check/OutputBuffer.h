@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utf8Text.h"
+#include "tools/quillon-check/Utf8Text.h"
 
 #include "platform/errors/Exception.h"
 

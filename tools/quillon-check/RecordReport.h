@@ -1,8 +1,8 @@
 #pragma once
 
-#include "OutputBuffer.h"
-#include "RecordTally.h"
-#include "RecordVerdict.h"
+#include "segments/RecordVerdict.h"
+#include "tools/quillon-check/OutputBuffer.h"
+#include "tools/quillon-check/RecordTally.h"
 
 #include "platform/text/TextEncoding.h"
 

@@ -1,4 +1,4 @@
-#include "RecordTally.h"
+#include "tools/quillon-check/RecordTally.h"
 
 void TRecordTally::Count(QStringView Title, TRecordVerdict Verdict) {
     ++Records;

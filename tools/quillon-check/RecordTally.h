@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordVerdict.h"
+#include "segments/RecordVerdict.h"
 
 #include <QStringView>
 #include <utility>

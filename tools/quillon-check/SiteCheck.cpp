@@ -1,6 +1,6 @@
-#include "SiteCheck.h"
+#include "tools/quillon-check/SiteCheck.h"
 
-#include "SiteDiagnosis.h"
+#include "retrieval/SiteDiagnosis.h"
 
 #include <clocale>
 

@@ -1,4 +1,4 @@
-#include "SummaryReport.h"
+#include "tools/quillon-check/SummaryReport.h"
 
 namespace {
 constexpr const char* Bold = "\033[1m";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordReport.h"
+#include "tools/quillon-check/RecordReport.h"
 
 // The terminal report: per file, a line for each record that does not match
 // its layout, then the counts.

@@ -1,4 +1,4 @@
-#include "Utf8Text.h"
+#include "tools/quillon-check/Utf8Text.h"
 
 #include "platform/text/FileNames.h"
 

@@ -2,15 +2,15 @@
 // fetched from the records database, from a terminal or a script, with the
 // same breakout the window shows.
 
-#include "CheckOptions.h"
-#include "FetchRecords.h"
-#include "FileCheck.h"
-#include "JsonLinesReport.h"
-#include "SiteCheck.h"
-#include "SummaryReport.h"
 #include "platform/errors/Exception.h"
 #include "platform/os/Version.h"
 #include "platform/text/FileNames.h"
+#include "tools/quillon-check/CheckOptions.h"
+#include "tools/quillon-check/FetchRecords.h"
+#include "tools/quillon-check/FileCheck.h"
+#include "tools/quillon-check/JsonLinesReport.h"
+#include "tools/quillon-check/SiteCheck.h"
+#include "tools/quillon-check/SummaryReport.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -19,13 +19,13 @@
 // Brixholt.Cfg below the working folder). An error ends the tool with its
 // message on standard error and the exit status 1.
 
-#include "FindBar.h"
-#include "MessageGrid.h"
-#include "OpenDialog.h"
-#include "QuillonApplication.h"
-#include "RecordListFind.h"
-#include "RecordRetrieval.h"
-#include "frmMain.h"
+#include "app/FindBar.h"
+#include "app/MessageGrid.h"
+#include "app/OpenDialog.h"
+#include "app/QuillonApplication.h"
+#include "app/RecordListFind.h"
+#include "app/frmMain.h"
+#include "retrieval/RecordRetrieval.h"
 
 #include "platform/errors/Exception.h"
 

@@ -1,7 +1,7 @@
 #include "platform/text/LinePieces.h"
-#include "QtPrinters.h"
-#include "TestFiles.h"
 #include "platform/text/TextDecoder.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/text/LineSplitter.h"
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

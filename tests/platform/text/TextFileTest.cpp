@@ -1,8 +1,8 @@
 #include "platform/text/TextFile.h"
-#include "QtPrinters.h"
-#include "TestFiles.h"
 #include "platform/errors/Exception.h"
 #include "platform/text/FileNames.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
