@@ -8,6 +8,7 @@
 #include "OpenDialog.h"
 #include "Panel.h"
 #include "QuillonApplication.h"
+#include "RecordExport.h"
 #include "RecordListFind.h"
 #include "Splitter.h"
 #include "StatusLine.h"
@@ -109,6 +110,7 @@ TfmMain::TfmMain(std::unique_ptr<TRecordRetrieval> Retrieval, QWidget* Parent)
     CreateMenu();
     CreateControls();
     CreateStatusBar();
+    RecordExport = new TRecordExport(this, miFile, N1, grdMessage->Model(), StatusBar);
     ConnectHandlers();
     SetTabOrder();
     FitClientArea();

@@ -22,6 +22,7 @@ class TFindBar;
 class TMessageGrid;
 class TOpenDialog;
 class TPanel;
+class TRecordExport;
 class TRecordListFind;
 class TRecordRetrieval;
 class TRetrievalWorker;
@@ -103,6 +104,8 @@ public:
     QLabel* lblStatusRecords;
     QLabel* lblStatusVerdicts;
     QLabel* lblStatusSite;
+    // File > Save Records As… and Export Check Results….
+    TRecordExport* RecordExport;
 
     // The database components: the connection, its configuration info, the
     // queries and stored procedures that fetch the records. They run on a

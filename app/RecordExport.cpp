@@ -1,0 +1,145 @@
+#include "RecordExport.h"
+
+#include "CheckResults.h"
+#include "MessageGrid.h"
+#include "QuillonApplication.h"
+#include "RecentFiles.h"
+#include "SaveDialog.h"
+#include "SavedRecords.h"
+
+#include "platform/errors/Exception.h"
+#include "platform/text/FileNames.h"
+
+#include <QAction>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+const QString SaveRecordsCommand = QStringLiteral("Save Records As");
+const QString ExportResultsCommand = QStringLiteral("Export Check Results");
+const QString RecordFilter = QStringLiteral("Record files (*.txt);;All files (*)");
+const QString ResultsFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
+constexpr int ProgressMilliseconds = 250;
+constexpr int NoteMilliseconds = 5000;
+
+// Counts grouped in thousands whatever the desktop's language: the window
+// speaks English.
+QString CountText(qsizetype Count) {
+    return QLocale(QLocale::English).toString(qint64(Count));
+}
+
+QString RecordsText(qsizetype Count) {
+    return CountText(Count) + (Count == 1 ? QStringLiteral(" record") : QStringLiteral(" records"));
+}
+
+} // namespace
+
+TRecordExport::TRecordExport(QMainWindow* Window, QMenu* FileMenu, QAction* Before,
+                             const TMessageGridModel* Records, QStatusBar* StatusBar)
+    : QObject(Window), FWindow(Window), FRecords(Records), FStatusBar(StatusBar),
+      FSaveDialog(new TSaveDialog(this)), FProgressTimer(new QTimer(this)) {
+    miSaveRecords = new QAction(QStringLiteral("Save Records &As\u2026"), FileMenu);
+    miSaveRecords->setObjectName(QStringLiteral("miSaveRecords"));
+    miSaveRecords->setShortcut(QKeySequence::SaveAs);
+    miExportResults = new QAction(QStringLiteral("&Export Check Results\u2026"), FileMenu);
+    miExportResults->setObjectName(QStringLiteral("miExportResults"));
+    FileMenu->insertActions(Before, {miSaveRecords, miExportResults});
+
+    ConnectHandler(miSaveRecords, &QAction::triggered, this,
+                   [this] { miSaveRecordsClick(miSaveRecords); });
+    ConnectHandler(miExportResults, &QAction::triggered, this,
+                   [this] { miExportResultsClick(miExportResults); });
+    // Nothing to write while no record is listed (before the first fill,
+    // after an empty one, while a fetch runs).
+    connect(Records, &QAbstractItemModel::modelReset, this, [this] { UpdateEnabled(); });
+    connect(&FExport, &TFileExport::Finished, this,
+            [this](const QString& FileName, const QString& Error) {
+                TQuillonApplication::RunHandler([&] { End(FileName, Error); });
+            });
+    FProgressTimer->setInterval(ProgressMilliseconds);
+    connect(FProgressTimer, &QTimer::timeout, this, [this] { ShowProgress(); });
+    UpdateEnabled();
+}
+
+void TRecordExport::SetSaveDialog(TSaveDialog* Dialog) {
+    Dialog->setParent(this);
+    delete FSaveDialog;
+    FSaveDialog = Dialog;
+}
+
+void TRecordExport::UpdateEnabled() {
+    const bool canWrite = !FExport.Running() && FRecords->LineCount() > 0;
+    miSaveRecords->setEnabled(canWrite);
+    miExportResults->setEnabled(canWrite);
+}
+
+QString TRecordExport::RecordsTitle(const QString& Command) const {
+    const qsizetype count = FRecords->LineCount();
+    QString title = QStringLiteral("%1: All %2").arg(Command, RecordsText(count));
+    if (FRecords->OnlyBad())
+        title +=
+            QStringLiteral(", the %1 hidden too").arg(CountText(count - FRecords->BadRowCount()));
+    return title;
+}
+
+bool TRecordExport::AskFileName(const QString& Command, const QString& Filter,
+                                const QString& Suffix) {
+    FSaveDialog->Title = RecordsTitle(Command);
+    FSaveDialog->Filter = Filter;
+    FSaveDialog->DefaultSuffix = Suffix;
+    // The folder of the file saved last, else of the file opened last.
+    FSaveDialog->InitialFolder =
+        FSaveDialog->FileName.isEmpty() ? TRecentFiles().LastFolder() : QString();
+    return FSaveDialog->Execute(FWindow);
+}
+
+void TRecordExport::miSaveRecordsClick(QObject*) {
+    if (!AskFileName(SaveRecordsCommand, RecordFilter, QStringLiteral("txt")))
+        return;
+    const qsizetype count = FRecords->LineCount();
+    // The writer shares the lines: a list replaced meanwhile does not pull them away.
+    Start(QStringLiteral("Saving %1").arg(RecordsText(count)),
+          QStringLiteral("Saved %1").arg(RecordsText(count)),
+          [lines = FRecords->SharedLines()](TExportSink& Out) {
+              return WriteRecordLines(*lines, Out);
+          });
+}
+
+void TRecordExport::miExportResultsClick(QObject*) {
+    if (!AskFileName(ExportResultsCommand, ResultsFilter, QStringLiteral("csv")))
+        return;
+    const qsizetype count = FRecords->LineCount();
+    Start(QStringLiteral("Exporting the check results of %1").arg(RecordsText(count)),
+          QStringLiteral("Exported the check results of %1").arg(RecordsText(count)),
+          [lines = FRecords->SharedLines()](TExportSink& Out) {
+              return WriteCheckResults(*lines, SharedMatrices(), Out);
+          });
+}
+
+void TRecordExport::Start(const QString& Doing, const QString& Done, TExportWriter Writer) {
+    FDoing = Doing;
+    FDone = Done;
+    FExport.Start(FSaveDialog->FileName, FRecords->LineCount(), std::move(Writer));
+    UpdateEnabled();
+    ShowProgress();
+    FProgressTimer->start();
+}
+
+void TRecordExport::ShowProgress() {
+    FStatusBar->showMessage(QStringLiteral("%1 to %2\u2026 %3%")
+                                .arg(FDoing, FExport.FileName())
+                                .arg(int(FExport.Progress() * 100)));
+}
+
+void TRecordExport::End(const QString& FileName, const QString& Error) {
+    FProgressTimer->stop();
+    FStatusBar->clearMessage();
+    UpdateEnabled();
+    if (!Error.isEmpty())
+        throw Exception(Error);
+    FStatusBar->showMessage(QStringLiteral("%1 to %2").arg(FDone, FileName), NoteMilliseconds);
+}
