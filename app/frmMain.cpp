@@ -2,6 +2,7 @@
 
 #include "BreakoutPanel.h"
 #include "ControlMaking.h"
+#include "CopyCommands.h"
 #include "FindBar.h"
 #include "Graphics.h"
 #include "MessageGrid.h"
@@ -111,6 +112,7 @@ TfmMain::TfmMain(std::unique_ptr<TRecordRetrieval> Retrieval, QWidget* Parent)
     CreateControls();
     CreateStatusBar();
     RecordExport = new TRecordExport(this, miFile, N1, grdMessage->Model(), StatusBar);
+    CopyCommands = new TCopyCommands(grdMessage, pnlBreakout, sbMessage);
     ConnectHandlers();
     SetTabOrder();
     FitClientArea();

@@ -17,6 +17,7 @@ class QMenu;
 class QPushButton;
 class QStatusBar;
 class TBreakoutPanel;
+class TCopyCommands;
 class TElidedLabel;
 class TFindBar;
 class TMessageGrid;
@@ -104,8 +105,9 @@ public:
     QLabel* lblStatusRecords;
     QLabel* lblStatusVerdicts;
     QLabel* lblStatusSite;
-    // File > Save Records As… and Export Check Results….
+    // File > Save Records As… and Export Check Results…; the copy menus.
     TRecordExport* RecordExport;
+    TCopyCommands* CopyCommands;
 
     // The database components: the connection, its configuration info, the
     // queries and stored procedures that fetch the records. They run on a
