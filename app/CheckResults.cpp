@@ -49,10 +49,27 @@ QString DifferingFields(const TRecordCut& Cut) {
     return text;
 }
 
+// CsvField without a new array per field: titles and layout names are
+// plain ASCII and need no quotes.
+void AppendCsvField(QStringView Text, TExportSink& Out) {
+    char* const start = Out.Room(Text.size());
+    char* out = start;
+    for (const QChar c : Text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || u == u',' || u == u'"' || u == u'\r' || u == u'\n') {
+            Out.Used(start);
+            Out.Append(CsvField(Text));
+            return;
+        }
+        *out++ = char(u);
+    }
+    Out.Used(out);
+}
+
 void AppendResult(qsizetype Number, const TRecordCut& Cut, TExportSink& Out) {
     AppendNumber(Number, Out);
     Out.Append(",");
-    Out.Append(CsvField(Cut.Segment.Title));
+    AppendCsvField(Cut.Segment.Title, Out);
     Out.Append(",");
     AppendNumber(Cut.ExpectedLength, Out);
     Out.Append(",");
@@ -60,7 +77,7 @@ void AppendResult(qsizetype Number, const TRecordCut& Cut, TExportSink& Out) {
     Out.Append(",");
     Out.Append(LengthVerdictName(Cut.Verdict));
     Out.Append(",");
-    Out.Append(CsvField(DifferingFields(Cut)));
+    AppendCsvField(DifferingFields(Cut), Out);
     Out.Append("\r\n");
 }
 
