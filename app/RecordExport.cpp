@@ -44,7 +44,7 @@ TRecordExport::TRecordExport(QMainWindow* Window, QMenu* FileMenu, QAction* Befo
       FSaveDialog(new TSaveDialog(this)), FProgressTimer(new QTimer(this)) {
     miSaveRecords = new QAction(QStringLiteral("Save Records &As\u2026"), FileMenu);
     miSaveRecords->setObjectName(QStringLiteral("miSaveRecords"));
-    miSaveRecords->setShortcut(QKeySequence::SaveAs);
+    miSaveRecords->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     miExportResults = new QAction(QStringLiteral("&Export Check Results\u2026"), FileMenu);
     miExportResults->setObjectName(QStringLiteral("miExportResults"));
     FileMenu->insertActions(Before, {miSaveRecords, miExportResults});
