@@ -19,6 +19,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -155,6 +156,26 @@ TEST_F(FileExportTest, AStopLeavesTheFileAsItWas) {
         path, [&](TExportSink& Out) { return WriteRecordLines(lines, Out); }, stop.get_token());
     EXPECT_FALSE(outcome.Written);
     EXPECT_TRUE(outcome.Error.isEmpty());
+    EXPECT_EQ(ReadBytes(path), "kept as it was\r\n");
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("existing.txt")});
+}
+
+// The window closes while its export runs: the worker stops and the file of
+// that name stays as it was.
+TEST_F(FileExportTest, AnExportGoneBeforeItsEndLeavesTheFileAsItWas) {
+    const QString path = Existing();
+    std::atomic<bool> writing = false;
+    {
+        TFileExport exporter;
+        exporter.Start(path, 1, [&](TExportSink& Out) {
+            writing = true;
+            for (qsizetype written = 0; Out.Advance(written); ++written)
+                Out.Append("a record\r\n");
+            return false;
+        });
+        while (!writing)
+            std::this_thread::yield();
+    }
     EXPECT_EQ(ReadBytes(path), "kept as it was\r\n");
     EXPECT_EQ(Files(), QStringList{QStringLiteral("existing.txt")});
 }
