@@ -7,7 +7,9 @@
 #include "RecordBuilder.h"
 #include "RecordExport.h"
 #include "SaveDialog.h"
+#include "SegmentTypes.h"
 
+#include <QPushButton>
 #include <QStatusBar>
 
 namespace {
@@ -121,6 +123,27 @@ TEST_F(RecordExportWindowTest, AFileThatCannotBeWrittenIsReported) {
         << Errors[0].toStdString();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(Export().miSaveRecords->isEnabled()) << "the window goes on";
+}
+
+class FetchedReportExportTest : public RecordExportWindowTest {
+protected:
+    bool WithSite() const override { return true; }
+};
+
+// A fetched report, saved, can be checked later without the site.
+TEST_F(FetchedReportExportTest, ASavedReportOpensAsTheSameRecords) {
+    PickSegment(stGAClearance); // the month's zero report and four clearances, whatever the key
+    QTest::mouseClick(W().btnExecute, Qt::LeftButton);
+    WaitForFetch();
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+    const QStringList rows = GridRows();
+    ASSERT_GT(rows.size(), 1);
+
+    const QString path = Dir.filePath(QStringLiteral("report.txt"));
+    SaveThrough(Export().miSaveRecords, path);
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+    OpenFile(path);
+    EXPECT_EQ(GridRows(), rows);
 }
 
 TEST_F(RecordExportWindowTest, ACancelledDialogWritesNothing) {
