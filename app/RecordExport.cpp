@@ -6,15 +6,14 @@
 #include "RecentFiles.h"
 #include "SaveDialog.h"
 #include "SavedRecords.h"
+#include "StatusLine.h"
 
 #include "platform/errors/Exception.h"
 #include "platform/text/FileNames.h"
 
 #include <QAction>
-#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
-#include <QStatusBar>
 #include <QTimer>
 
 namespace {
@@ -24,23 +23,12 @@ const QString ExportResultsCommand = QStringLiteral("Export Check Results");
 const QString RecordFilter = QStringLiteral("Record files (*.txt);;All files (*)");
 const QString ResultsFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
 constexpr int ProgressMilliseconds = 250;
-constexpr int NoteMilliseconds = 5000;
-
-// Counts grouped in thousands whatever the desktop's language: the window
-// speaks English.
-QString CountText(qsizetype Count) {
-    return QLocale(QLocale::English).toString(qint64(Count));
-}
-
-QString RecordsText(qsizetype Count) {
-    return CountText(Count) + (Count == 1 ? QStringLiteral(" record") : QStringLiteral(" records"));
-}
 
 } // namespace
 
 TRecordExport::TRecordExport(QMainWindow* Window, QMenu* FileMenu, QAction* Before,
-                             const TMessageGridModel* Records, QStatusBar* StatusBar)
-    : QObject(Window), FWindow(Window), FRecords(Records), FStatusBar(StatusBar),
+                             const TMessageGridModel* Records, TStatusLine* StatusLine)
+    : QObject(Window), FWindow(Window), FRecords(Records), FStatusLine(StatusLine),
       FSaveDialog(new TSaveDialog(this)), FProgressTimer(new QTimer(this)) {
     miSaveRecords = new QAction(QStringLiteral("Save Records &As\u2026"), FileMenu);
     miSaveRecords->setObjectName(QStringLiteral("miSaveRecords"));
@@ -79,10 +67,10 @@ void TRecordExport::UpdateEnabled() {
 
 QString TRecordExport::RecordsTitle(const QString& Command) const {
     const qsizetype count = FRecords->LineCount();
-    QString title = QStringLiteral("%1: All %2").arg(Command, RecordsText(count));
+    QString title = QStringLiteral("%1: All %2").arg(Command, TStatusLine::RecordCountText(count));
     if (FRecords->OnlyBad())
-        title +=
-            QStringLiteral(", the %1 hidden too").arg(CountText(count - FRecords->BadRowCount()));
+        title += QStringLiteral(", the %1 hidden too")
+                     .arg(TStatusLine::CountText(count - FRecords->BadRowCount()));
     return title;
 }
 
@@ -100,10 +88,9 @@ bool TRecordExport::AskFileName(const QString& Command, const QString& Filter,
 void TRecordExport::miSaveRecordsClick(QObject*) {
     if (!AskFileName(SaveRecordsCommand, RecordFilter, QStringLiteral("txt")))
         return;
-    const qsizetype count = FRecords->LineCount();
+    const QString records = TStatusLine::RecordCountText(FRecords->LineCount());
     // The writer shares the lines: a list replaced meanwhile does not pull them away.
-    Start(QStringLiteral("Saving %1").arg(RecordsText(count)),
-          QStringLiteral("Saved %1").arg(RecordsText(count)),
+    Start(QStringLiteral("Saving %1").arg(records), QStringLiteral("Saved %1").arg(records),
           [lines = FRecords->SharedLines()](TExportSink& Out) {
               return WriteRecordLines(*lines, Out);
           });
@@ -112,9 +99,9 @@ void TRecordExport::miSaveRecordsClick(QObject*) {
 void TRecordExport::miExportResultsClick(QObject*) {
     if (!AskFileName(ExportResultsCommand, ResultsFilter, QStringLiteral("csv")))
         return;
-    const qsizetype count = FRecords->LineCount();
-    Start(QStringLiteral("Exporting the check results of %1").arg(RecordsText(count)),
-          QStringLiteral("Exported the check results of %1").arg(RecordsText(count)),
+    const QString records = TStatusLine::RecordCountText(FRecords->LineCount());
+    Start(QStringLiteral("Exporting the check results of %1").arg(records),
+          QStringLiteral("Exported the check results of %1").arg(records),
           [lines = FRecords->SharedLines()](TExportSink& Out) {
               return WriteCheckResults(*lines, SharedMatrices(), Out);
           });
@@ -130,16 +117,16 @@ void TRecordExport::Start(const QString& Doing, const QString& Done, TExportWrit
 }
 
 void TRecordExport::ShowProgress() {
-    FStatusBar->showMessage(QStringLiteral("%1 to %2\u2026 %3%")
-                                .arg(FDoing, FExport.FileName())
-                                .arg(int(FExport.Progress() * 100)));
+    FStatusLine->ShowProgress(QStringLiteral("%1 to %2\u2026 %3%")
+                                  .arg(FDoing, FExport.FileName())
+                                  .arg(int(FExport.Progress() * 100)));
 }
 
 void TRecordExport::End(const QString& FileName, const QString& Error) {
     FProgressTimer->stop();
-    FStatusBar->clearMessage();
+    FStatusLine->ClearNote();
     UpdateEnabled();
     if (!Error.isEmpty())
         throw Exception(Error);
-    FStatusBar->showMessage(QStringLiteral("%1 to %2").arg(FDone, FileName), NoteMilliseconds);
+    FStatusLine->ShowNote(QStringLiteral("%1 to %2").arg(FDone, FileName));
 }

@@ -8,10 +8,10 @@
 class QAction;
 class QMainWindow;
 class QMenu;
-class QStatusBar;
 class QTimer;
 class TMessageGridModel;
 class TSaveDialog;
+class TStatusLine;
 
 // File > Save Records As… and File > Export Check Results…: the records of
 // the source listed (a fetched report or an opened file) written as a text
@@ -25,7 +25,7 @@ class TRecordExport : public QObject {
 public:
     // Adds the two items to FileMenu before Before.
     TRecordExport(QMainWindow* Window, QMenu* FileMenu, QAction* Before,
-                  const TMessageGridModel* Records, QStatusBar* StatusBar);
+                  const TMessageGridModel* Records, TStatusLine* StatusLine);
 
     QAction* miSaveRecords;
     QAction* miExportResults;
@@ -52,7 +52,7 @@ private:
 
     QMainWindow* FWindow;
     const TMessageGridModel* FRecords;
-    QStatusBar* FStatusBar;
+    TStatusLine* FStatusLine;
     TSaveDialog* FSaveDialog;
     TFileExport FExport;
     QTimer* FProgressTimer;

@@ -111,7 +111,7 @@ TfmMain::TfmMain(std::unique_ptr<TRecordRetrieval> Retrieval, QWidget* Parent)
     CreateMenu();
     CreateControls();
     CreateStatusBar();
-    RecordExport = new TRecordExport(this, miFile, N1, grdMessage->Model(), StatusBar);
+    RecordExport = new TRecordExport(this, miFile, N1, grdMessage->Model(), FStatusLine);
     CopyCommands = new TCopyCommands(grdMessage, pnlBreakout, sbMessage);
     ConnectHandlers();
     SetTabOrder();
