@@ -1,5 +1,6 @@
 #include "CopyCommands.h"
 
+#include "ControlMaking.h"
 #include "FieldValueView.h"
 #include "FieldsText.h"
 #include "MessageGrid.h"
@@ -14,9 +15,13 @@
 namespace {
 
 QAction* MakeItem(QMenu* Menu, const char* Name, const QString& Caption) {
-    QAction* item = Menu->addAction(Caption);
-    item->setObjectName(QString::fromLatin1(Name));
-    return item;
+    return Named(Menu->addAction(Caption), Name);
+}
+
+QMenu* MakeMenu(QWidget* Parent, const char* Name, const QString& AccessibleName) {
+    QMenu* menu = Named(new QMenu(Parent), Name);
+    menu->setAccessibleName(AccessibleName);
+    return menu;
 }
 
 void SetClipboard(const QString& Text) {
@@ -27,8 +32,7 @@ void SetClipboard(const QString& Text) {
 
 TCopyCommands::TCopyCommands(TMessageGrid* Grid, QWidget* Breakout, TScrollBox* FieldRows)
     : QObject(Grid), FGrid(Grid), FBreakout(Breakout), FFieldRows(FieldRows) {
-    pmMessage = new QMenu(Grid);
-    pmMessage->setObjectName(QStringLiteral("pmMessage"));
+    pmMessage = MakeMenu(Grid, "pmMessage", QStringLiteral("Record list commands"));
     miCopyRecord = MakeItem(pmMessage, "miCopyRecord", QStringLiteral("&Copy Record"));
     // The list itself answers Ctrl+C; the menu shows the key and answers it
     // only while it is open.
@@ -36,8 +40,7 @@ TCopyCommands::TCopyCommands(TMessageGrid* Grid, QWidget* Breakout, TScrollBox* 
     miCopyRecord->setShortcutContext(Qt::WidgetShortcut);
     miCopyLineNumber = MakeItem(pmMessage, "miCopyLineNumber", QStringLiteral("Copy &Line Number"));
 
-    pmBreakout = new QMenu(Breakout);
-    pmBreakout->setObjectName(QStringLiteral("pmBreakout"));
+    pmBreakout = MakeMenu(Breakout, "pmBreakout", QStringLiteral("Breakout commands"));
     miCopyValue = MakeItem(pmBreakout, "miCopyValue", QStringLiteral("Copy &Value"));
     miCopyAllFields = MakeItem(pmBreakout, "miCopyAllFields", QStringLiteral("Copy &All Fields"));
 

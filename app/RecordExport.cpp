@@ -1,6 +1,7 @@
 #include "RecordExport.h"
 
 #include "CheckResults.h"
+#include "ControlMaking.h"
 #include "MessageGrid.h"
 #include "QuillonApplication.h"
 #include "RecentFiles.h"
@@ -30,11 +31,11 @@ TRecordExport::TRecordExport(QMainWindow* Window, QMenu* FileMenu, QAction* Befo
                              const TMessageGridModel* Records, TStatusLine* StatusLine)
     : QObject(Window), FWindow(Window), FRecords(Records), FStatusLine(StatusLine),
       FSaveDialog(new TSaveDialog(this)), FProgressTimer(new QTimer(this)) {
-    miSaveRecords = new QAction(QStringLiteral("Save Records &As\u2026"), FileMenu);
-    miSaveRecords->setObjectName(QStringLiteral("miSaveRecords"));
+    miSaveRecords =
+        Named(new QAction(QStringLiteral("Save Records &As\u2026"), FileMenu), "miSaveRecords");
     miSaveRecords->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
-    miExportResults = new QAction(QStringLiteral("&Export Check Results\u2026"), FileMenu);
-    miExportResults->setObjectName(QStringLiteral("miExportResults"));
+    miExportResults = Named(new QAction(QStringLiteral("&Export Check Results\u2026"), FileMenu),
+                            "miExportResults");
     FileMenu->insertActions(Before, {miSaveRecords, miExportResults});
 
     ConnectHandler(miSaveRecords, &QAction::triggered, this,
