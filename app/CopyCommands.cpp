@@ -53,12 +53,14 @@ TCopyCommands::TCopyCommands(TMessageGrid* Grid, QWidget* Breakout, TScrollBox* 
     ConnectHandler(miCopyAllFields, &QAction::triggered, this, [this] { CopyAllFields(); });
 
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& Pos) { ShowMessageMenu(Pos); });
+    connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
+        TQuillonApplication::RunHandler([&] { ShowMessageMenu(Pos); });
+    });
     // Asked for anywhere in the breakout: over a field, its menu copies that field.
     Breakout->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Breakout, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& Pos) { ShowBreakoutMenu(Pos); });
+    connect(Breakout, &QWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
+        TQuillonApplication::RunHandler([&] { ShowBreakoutMenu(Pos); });
+    });
 }
 
 qsizetype TCopyCommands::CurrentLine() const {
