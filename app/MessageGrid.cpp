@@ -279,6 +279,10 @@ void TMessageGrid::keyPressEvent(QKeyEvent* Event) {
     if (!Event->matches(QKeySequence::Copy))
         return QTableView::keyPressEvent(Event);
     Event->accept();
+    CopyCurrentRecord();
+}
+
+void TMessageGrid::CopyCurrentRecord() const {
     QGuiApplication::clipboard()->setText(Cells(0, Row()));
 }
 

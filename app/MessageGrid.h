@@ -150,6 +150,9 @@ public:
     // end. False when there is none; Wrapped tells whether it went round.
     bool GoToBadRow(bool Forward, bool& Wrapped);
 
+    // Puts the whole line of the current row on the clipboard (Ctrl+C).
+    void CopyCurrentRecord() const;
+
     // Asked before a row becomes current by the mouse, the keys or the wheel:
     // (Sender, ACol, ARow, CanSelect).
     std::function<void(QObject*, int, int, bool&)> OnSelectCell;

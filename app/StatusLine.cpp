@@ -66,6 +66,10 @@ QString TStatusLine::CountText(qsizetype Count) {
     return QLocale(QLocale::English).toString(qint64(Count));
 }
 
+QString TStatusLine::RecordCountText(qsizetype Count) {
+    return CountText(Count) + (Count == 1 ? u" record"_s : u" records"_s);
+}
+
 QString TStatusLine::FilesOnlyNote() {
     return u"Files only: no site database"_s;
 }
@@ -78,7 +82,7 @@ void TStatusLine::ShowSource(const QString& Caption) {
 void TStatusLine::ShowCounts(const TMessageGridModel& Model) {
     const qsizetype records = Model.LineCount();
     const TListVerdicts& verdicts = Model.Verdicts();
-    QString shown = CountText(records) + (records == 1 ? u" record"_s : u" records"_s);
+    QString shown = RecordCountText(records);
     if (Model.OnlyBad())
         shown = CountText(Model.BadRowCount()) + u" of "_s + shown + u" shown"_s;
     lblStatusRecords->setText(shown);
@@ -99,7 +103,15 @@ void TStatusLine::ShowFilesOnly() {
 }
 
 void TStatusLine::ShowNote(TNote Note) {
-    StatusBar->showMessage(NoteText(Note), NoteMilliseconds);
+    ShowNote(NoteText(Note));
+}
+
+void TStatusLine::ShowNote(const QString& Text) {
+    StatusBar->showMessage(Text, NoteMilliseconds);
+}
+
+void TStatusLine::ShowProgress(const QString& Text) {
+    StatusBar->showMessage(Text);
 }
 
 // Execute with a name that names no segment type fetches nothing, which

@@ -33,6 +33,8 @@ public:
     // Counts as the window shows them, grouped in thousands whatever the
     // desktop's language: the window speaks English.
     static QString CountText(qsizetype Count);
+    // A count of records: "1 record", "1,234 records".
+    static QString RecordCountText(qsizetype Count);
 
     // Names the source of the records listed.
     void ShowSource(const QString& Caption);
@@ -51,6 +53,9 @@ public:
         FetchCancelled,
     };
     void ShowNote(TNote Note);
+    void ShowNote(const QString& Text);
+    // Shows how far a long task has come, in place of the source until ClearNote.
+    void ShowProgress(const QString& Text);
     // Says that no segment type has the name Name (or that none is chosen,
     // when Name is blank) and which ones there are.
     void ShowUnknownSegmentType(const QString& Name);

@@ -2,12 +2,14 @@
 
 #include "app/BreakoutPanel.h"
 #include "app/ControlMaking.h"
+#include "app/CopyCommands.h"
 #include "app/FindBar.h"
 #include "app/Graphics.h"
 #include "app/MessageGrid.h"
 #include "app/OpenDialog.h"
 #include "app/Panel.h"
 #include "app/QuillonApplication.h"
+#include "app/RecordExport.h"
 #include "app/RecordListFind.h"
 #include "app/Splitter.h"
 #include "app/StatusLine.h"
@@ -109,6 +111,8 @@ TfmMain::TfmMain(std::unique_ptr<TRecordRetrieval> Retrieval, QWidget* Parent)
     CreateMenu();
     CreateControls();
     CreateStatusBar();
+    RecordExport = new TRecordExport(this, miFile, N1, grdMessage->Model(), FStatusLine);
+    CopyCommands = new TCopyCommands(grdMessage, pnlBreakout, sbMessage);
     ConnectHandlers();
     SetTabOrder();
     FitClientArea();

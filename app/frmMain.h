@@ -17,11 +17,13 @@ class QMenu;
 class QPushButton;
 class QStatusBar;
 class TBreakoutPanel;
+class TCopyCommands;
 class TElidedLabel;
 class TFindBar;
 class TMessageGrid;
 class TOpenDialog;
 class TPanel;
+class TRecordExport;
 class TRecordListFind;
 class TRecordRetrieval;
 class TRetrievalWorker;
@@ -103,6 +105,9 @@ public:
     QLabel* lblStatusRecords;
     QLabel* lblStatusVerdicts;
     QLabel* lblStatusSite;
+    // File > Save Records As… and Export Check Results…; the copy menus.
+    TRecordExport* RecordExport;
+    TCopyCommands* CopyCommands;
 
     // The database components: the connection, its configuration info, the
     // queries and stored procedures that fetch the records. They run on a

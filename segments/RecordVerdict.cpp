@@ -11,3 +11,15 @@ TRecordVerdict JudgeRecord(QStringView Line, const TSegmentMatrices& Matrices,
     MeasureRecord(Line, Matrices, Scratch);
     return RecordVerdictOf(Scratch);
 }
+
+const char* LengthVerdictName(TLengthVerdict Verdict) {
+    switch (Verdict) {
+    case lvMatch:
+        return "match";
+    case lvMismatch:
+        return "mismatch";
+    case lvNone:
+        break;
+    }
+    return "none";
+}

@@ -18,3 +18,7 @@ TRecordVerdict RecordVerdictOf(const TRecordCut& Cut);
 // Measures Line into Scratch (MeasureRecord; reused, so that a walk over many lines does not
 // allocate per line) and gives its verdict.
 TRecordVerdict JudgeRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Scratch);
+
+// The word the reports (quillon-check --json, the window's exported check
+// results) give a record's length verdict: "match", "mismatch" or "none".
+const char* LengthVerdictName(TLengthVerdict Verdict);

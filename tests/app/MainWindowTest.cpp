@@ -124,19 +124,22 @@ TEST_F(StartTest, StartsWithAdminChosenAndNothingShown) {
     EXPECT_TRUE(Grid().hasFocus());
 }
 
+// The commands that write files stand between Recent Files and the separator.
 TEST_F(StartTest, FileMenuHoldsOpenRecentFilesSeparatorAndExitWithoutShortcuts) {
     const QList<QAction*> items = W().miFile->actions();
-    ASSERT_EQ(items.size(), 4);
+    ASSERT_EQ(items.size(), 6);
     EXPECT_EQ(W().miFile->title(), "&File");
     EXPECT_EQ(items[0], W().miOpen);
     EXPECT_EQ(items[0]->text(), "&Open");
     EXPECT_EQ(items[1], W().miRecentFiles->menuAction());
     EXPECT_FALSE(items[1]->isEnabled()) << "nothing opened yet";
-    EXPECT_TRUE(items[2]->isSeparator());
-    EXPECT_EQ(items[2]->objectName(), "N1");
-    EXPECT_EQ(items[3], W().miExit);
-    EXPECT_EQ(items[3]->text(), "E&xit");
-    for (QAction* item : items) {
+    EXPECT_EQ(items[2]->objectName(), "miSaveRecords");
+    EXPECT_EQ(items[3]->objectName(), "miExportResults");
+    EXPECT_TRUE(items[4]->isSeparator());
+    EXPECT_EQ(items[4]->objectName(), "N1");
+    EXPECT_EQ(items[5], W().miExit);
+    EXPECT_EQ(items[5]->text(), "E&xit");
+    for (QAction* item : {items[0], items[1], items[5]}) {
         EXPECT_TRUE(item->shortcut().isEmpty());
     }
 }

@@ -28,7 +28,7 @@ void TJsonLinesReport::Record(TCheckedRecord& Record, TUtf8Text& Out) const {
     Out.AppendJsonEscaped(cut.Segment.Title);
     Out << "\",\"expected\":" << (long long)cut.ExpectedLength
         << ",\"actual\":" << (long long)cut.ActualLength << ",\"verdict\":\""
-        << VerdictName(cut.Verdict) << "\",\"fields\":[";
+        << LengthVerdictName(cut.Verdict) << "\",\"fields\":[";
     const TMatrixArray* matrix = cut.Segment.Matrix;
     const QStringView line = Record.Text();
     for (size_t row = 0; row < cut.Fields.size(); ++row) {

@@ -83,14 +83,3 @@ public:
 protected:
     TOutputBuffer& FOut;
 };
-
-inline const char* VerdictName(TLengthVerdict Verdict) {
-    switch (Verdict) {
-    case lvMatch:
-        return "match";
-    case lvMismatch:
-        return "mismatch";
-    default:
-        return "none";
-    }
-}

@@ -1,0 +1,24 @@
+#include "app/SaveDialog.h"
+
+#include "platform/text/FileNames.h"
+
+#include <QFileDialog>
+
+TSaveDialog::TSaveDialog(QObject* Owner) : QObject(Owner) {
+    setObjectName(QStringLiteral("SaveDialog"));
+}
+
+bool TSaveDialog::Execute(QWidget* Parent) {
+    QFileDialog dialog(Parent, Title, QString(), Filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(DefaultSuffix);
+    dialog.setSupportedSchemes({QStringLiteral("file")});
+    const QString folder = !InitialFolder.isEmpty() ? InitialFolder : FolderOfFileName(FileName);
+    if (!folder.isEmpty())
+        dialog.setDirectoryUrl(UrlOfFileName(folder));
+    // The answer is a URL, which carries every byte of the name.
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+        return false;
+    FileName = FileNameOfUrl(dialog.selectedUrls().first());
+    return true;
+}
