@@ -1,5 +1,6 @@
 #include "tests/site/OdbcClient.h"
 
+#include <QStringList>
 #include <clocale>
 #include <cstring>
 

@@ -1,6 +1,7 @@
 #include "platform/text/TextDecoder.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QList>
 #include <algorithm>
 #include <gtest/gtest.h>
 
