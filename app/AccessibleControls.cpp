@@ -12,20 +12,20 @@ namespace {
 // it is a graphic whose value and description are the verdict in words.
 class TMarkAccessible : public QAccessibleWidget {
 public:
-    explicit TMarkAccessible(TShape* Mark) : QAccessibleWidget(Mark, QAccessible::Graphic) {}
+    explicit TMarkAccessible(TShape* AMark) : QAccessibleWidget(AMark, QAccessible::Graphic) {}
 
-    QString text(QAccessible::Text Kind) const override {
-        if (Kind == QAccessible::Value || Kind == QAccessible::Description)
+    QString text(QAccessible::Text AKind) const override {
+        if (AKind == QAccessible::Value || AKind == QAccessible::Description)
             return static_cast<TShape*>(widget())->VerdictText();
-        return QAccessibleWidget::text(Kind);
+        return QAccessibleWidget::text(AKind);
     }
 };
 
-QAccessibleInterface* AccessibleControl(const QString& ClassName, QObject* Object) {
-    if (ClassName == QLatin1String(TFieldValueView::staticMetaObject.className()))
-        return new TFieldValueAccessible(static_cast<TFieldValueView*>(Object));
-    if (ClassName == QLatin1String(TShape::staticMetaObject.className()))
-        return new TMarkAccessible(static_cast<TShape*>(Object));
+QAccessibleInterface* AccessibleControl(const QString& AClassName, QObject* AObject) {
+    if (AClassName == QLatin1String(TFieldValueView::staticMetaObject.className()))
+        return new TFieldValueAccessible(static_cast<TFieldValueView*>(AObject));
+    if (AClassName == QLatin1String(TShape::staticMetaObject.className()))
+        return new TMarkAccessible(static_cast<TShape*>(AObject));
     return nullptr;
 }
 

@@ -58,41 +58,41 @@ const TNamed Buddies[] = {
     {"lblUCRReportKey", "edUCRReportKey"},
 };
 
-template <class T> T* Find(QWidget* Window, const char* Name) {
-    if (Window->objectName() == QLatin1String(Name))
-        return qobject_cast<T*>(Window);
-    return Window->findChild<T*>(QLatin1String(Name));
+template <class T> T* Find(QWidget* AWindow, const char* AName) {
+    if (AWindow->objectName() == QLatin1String(AName))
+        return qobject_cast<T*>(AWindow);
+    return AWindow->findChild<T*>(QLatin1String(AName));
 }
 
 } // namespace
 
-void NameControlsForAccessibility(QWidget* Window) {
+void NameControlsForAccessibility(QWidget* AWindow) {
     for (const TNamed& named : AccessibleNames)
-        if (auto* control = Find<QWidget>(Window, named.Control))
+        if (auto* control = Find<QWidget>(AWindow, named.Control))
             control->setAccessibleName(QString::fromLatin1(named.Text));
     for (const TNamed& described : LabelDescriptions)
-        if (auto* label = Find<QLabel>(Window, described.Control))
+        if (auto* label = Find<QLabel>(AWindow, described.Control))
             label->setAccessibleDescription(QString::fromLatin1(described.Text));
     for (const TNamed& buddy : Buddies)
-        if (auto* label = Find<QLabel>(Window, buddy.Control))
-            label->setBuddy(Find<QWidget>(Window, buddy.Text));
+        if (auto* label = Find<QLabel>(AWindow, buddy.Control))
+            label->setBuddy(Find<QWidget>(AWindow, buddy.Text));
     // A menu is called by its title, without the mark of its access key.
-    for (QMenu* menu : Window->findChildren<QMenu*>())
+    for (QMenu* menu : AWindow->findChildren<QMenu*>())
         menu->setAccessibleName(QString(menu->title()).remove(u'&'));
     // The parts that hold other controls are called as what they hold.
-    if (auto* main = qobject_cast<QMainWindow*>(Window))
+    if (auto* main = qobject_cast<QMainWindow*>(AWindow))
         main->centralWidget()->setAccessibleName(QStringLiteral("Records and breakout"));
-    for (TScrollBox* box : Window->findChildren<TScrollBox*>())
+    for (TScrollBox* box : AWindow->findChildren<TScrollBox*>())
         box->Host()->setAccessibleName(box->accessibleName());
-    for (QComboBox* combo : Window->findChildren<QComboBox*>())
+    for (QComboBox* combo : AWindow->findChildren<QComboBox*>())
         if (combo->lineEdit())
             combo->lineEdit()->setAccessibleName(combo->accessibleName());
 }
 
-void NameFieldRowForAccessibility(QWidget* Row, QWidget* Value, TShape* Mark,
-                                  QStringView FieldName) {
-    const QString name = FieldName.toString();
-    Row->setAccessibleName(name);
-    Value->setAccessibleName(name);
-    Mark->setAccessibleName(QStringLiteral("Length of ") + name);
+void NameFieldRowForAccessibility(QWidget* ARow, QWidget* AValue, TShape* AMark,
+                                  QStringView AFieldName) {
+    const QString name = AFieldName.toString();
+    ARow->setAccessibleName(name);
+    AValue->setAccessibleName(name);
+    AMark->setAccessibleName(QStringLiteral("Length of ") + name);
 }

@@ -11,9 +11,9 @@ class TShape;
 // the text they show: a label whose text is a value (a length, a count) is
 // described by what it shows, and a caption that names an input is that
 // input's label.
-void NameControlsForAccessibility(QWidget* Window);
+void NameControlsForAccessibility(QWidget* AWindow);
 
 // The same for a field row of the breakout: the row and its value are called
 // by the field's name, its mark is the length of that field.
-void NameFieldRowForAccessibility(QWidget* Row, QWidget* Value, TShape* Mark,
-                                  QStringView FieldName);
+void NameFieldRowForAccessibility(QWidget* ARow, QWidget* AValue, TShape* AMark,
+                                  QStringView AFieldName);

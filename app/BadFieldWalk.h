@@ -24,15 +24,15 @@ struct TFieldPlace {
 class TBadFieldWalk {
 public:
     // All three must outlive the walk.
-    TBadFieldWalk(const TRecordLines& Lines, const TListVerdicts& Verdicts,
-                  const TSegmentMatrices& Matrices);
+    TBadFieldWalk(const TRecordLines& ALines, const TListVerdicts& AVerdicts,
+                  const TSegmentMatrices& AMatrices);
 
     // The first such field after From; nothing when none comes after it.
-    std::optional<TFieldPlace> Next(TFieldPlace From) const;
+    std::optional<TFieldPlace> Next(TFieldPlace AFrom) const;
 
 private:
     // The first field of Line after Field that does not have its width; -1 for none.
-    qsizetype NextInLine(qsizetype Line, qsizetype Field) const;
+    qsizetype NextInLine(qsizetype ALine, qsizetype AField) const;
 
     const TRecordLines& FLines;
     const TListVerdicts& FVerdicts;

@@ -32,16 +32,16 @@ constexpr int TitleMinimumWidth = 400;
 constexpr TAnchors TopRight = TAnchors(akTop) | akRight;
 
 // Where a field lies in its record line, in columns counted from 1.
-QString FieldPositionText(qsizetype Start, qsizetype Length) {
-    if (Length == 0)
-        return QStringLiteral("Empty, at column %1").arg(Start + 1);
-    if (Length == 1)
-        return QStringLiteral("Column %1").arg(Start + 1);
-    return QStringLiteral("Columns %1 to %2").arg(Start + 1).arg(Start + Length);
+QString FieldPositionText(qsizetype AStart, qsizetype ALength) {
+    if (ALength == 0)
+        return QStringLiteral("Empty, at column %1").arg(AStart + 1);
+    if (ALength == 1)
+        return QStringLiteral("Column %1").arg(AStart + 1);
+    return QStringLiteral("Columns %1 to %2").arg(AStart + 1).arg(AStart + ALength);
 }
 
-QColor MarkColor(TLengthVerdict Verdict) {
-    switch (Verdict) {
+QColor MarkColor(TLengthVerdict AVerdict) {
+    switch (AVerdict) {
     case lvMatch:
         return clLime;
     case lvMismatch:
@@ -54,15 +54,15 @@ QColor MarkColor(TLengthVerdict Verdict) {
 
 } // namespace
 
-TBreakoutPanel::TBreakoutPanel(TPanel* Panel, QWidget* TabPredecessor,
-                               const TSegmentMatrices& Matrices)
-    : FMatrices(Matrices), FNameMetrics(WindowFont()), FValueFont(TerminalFont()),
-      FTabPredecessor(TabPredecessor) {
+TBreakoutPanel::TBreakoutPanel(TPanel* APanel, QWidget* ATabPredecessor,
+                               const TSegmentMatrices& AMatrices)
+    : FMatrices(AMatrices), FNameMetrics(WindowFont()), FValueFont(TerminalFont()),
+      FTabPredecessor(ATabPredecessor) {
     // The title panel on top, the field rows under it.
-    pnlTitle = Named(new TPanel(Panel), "pnlTitle");
+    pnlTitle = Named(new TPanel(APanel), "pnlTitle");
     pnlTitle->resize(pnlTitle->width(), TitleHeight);
     pnlTitle->setMinimumWidth(TitleMinimumWidth);
-    Panel->Dock(pnlTitle, TAlign::Top, {5, 0, 5, 0});
+    APanel->Dock(pnlTitle, TAlign::Top, {5, 0, 5, 0});
     TPanel* t = pnlTitle;
     lblSegmentTile = Named(PlainLabel(QString(), t), "lblSegmentTile");
     lblSegmentTile->setFont(TitleFont());
@@ -73,16 +73,16 @@ TBreakoutPanel::TBreakoutPanel(TPanel* Panel, QWidget* TabPredecessor,
     lblExpectedLength = MakeLabel(t, "lblExpectedLength", QStringLiteral("0"), {114, 38});
     Label2 = MakeLabel(t, "Label2", QStringLiteral("Actual Length:"), {229, 38}, TopRight);
     lblActualLength = MakeLabel(t, "lblActualLength", QStringLiteral("0"), {305, 38}, TopRight);
-    sbMessage = Named(new TScrollBox(Panel), "sbMessage");
-    Panel->Dock(sbMessage, TAlign::Client, {5, 0, 5, 15});
+    sbMessage = Named(new TScrollBox(APanel), "sbMessage");
+    APanel->Dock(sbMessage, TAlign::Client, {5, 0, 5, 15});
 }
 
-void TBreakoutPanel::ShowRecord(const QString& Line) {
+void TBreakoutPanel::ShowRecord(const QString& ALine) {
     sbMessage->hide();
     ClearFieldRows();
     sbMessage->SetVertScrollBarVisible(false);
 
-    const TBreakoutResult result = BreakoutMessage(Line, FMatrices);
+    const TBreakoutResult result = BreakoutMessage(ALine, FMatrices);
     SetCaption(lblSegmentTile, result.Title);
     FCurrentMatrix = result.Matrix;
     QWidget* firstDiffering = nullptr;
@@ -105,14 +105,14 @@ void TBreakoutPanel::ShowRecord(const QString& Line) {
 
 // The record's mark and its lengths; a line that named no segment has no
 // lengths worth showing.
-void TBreakoutPanel::ShowLengths(const TBreakoutResult& Result) {
-    SetCaption(lblExpectedLength, QString::number(Result.ExpectedLength));
-    SetCaption(lblActualLength, QString::number(Result.ActualLength));
-    shpMessage->SetBrushColor(MarkColor(Result.Verdict));
+void TBreakoutPanel::ShowLengths(const TBreakoutResult& AResult) {
+    SetCaption(lblExpectedLength, QString::number(AResult.ExpectedLength));
+    SetCaption(lblActualLength, QString::number(AResult.ActualLength));
+    shpMessage->SetBrushColor(MarkColor(AResult.Verdict));
     shpMessage->SetVerdictText(
-        RecordLengthText(Result.Verdict, Result.ExpectedLength, Result.ActualLength));
-    lblExpectedLength->setVisible(Result.Verdict != lvNone);
-    lblActualLength->setVisible(Result.Verdict != lvNone);
+        RecordLengthText(AResult.Verdict, AResult.ExpectedLength, AResult.ActualLength));
+    lblExpectedLength->setVisible(AResult.Verdict != lvNone);
+    lblActualLength->setVisible(AResult.Verdict != lvNone);
 }
 
 void TBreakoutPanel::Clear() {
@@ -135,8 +135,8 @@ qsizetype TBreakoutPanel::FocusedField() const {
     return -1;
 }
 
-void TBreakoutPanel::FocusField(qsizetype Index) {
-    QWidget* row = sbMessage->Controls().value(Index);
+void TBreakoutPanel::FocusField(qsizetype AIndex) {
+    QWidget* row = sbMessage->Controls().value(AIndex);
     if (!row)
         return;
     sbMessage->ensureWidgetVisible(row, 0, 0);
@@ -150,16 +150,16 @@ void TBreakoutPanel::ClearFieldRows() {
     FLastFieldEdit = nullptr;
 }
 
-QWidget* TBreakoutPanel::AddFieldRow(const TBreakoutField& Field) {
+QWidget* TBreakoutPanel::AddFieldRow(const TBreakoutField& AField) {
     auto* row = new TPanel(sbMessage->Host());
     row->resize(sbMessage->ClientWidth(), FieldRowHeight);
     sbMessage->Host()->Dock(row, TAlign::Top);
 
     // Where the field lies, and for one that differs, by how much.
-    const QString note = FieldLengthNote(Field);
-    const QString tip = FieldPositionText(Field.Start, Field.Value.size()) +
+    const QString note = FieldLengthNote(AField);
+    const QString tip = FieldPositionText(AField.Start, AField.Value.size()) +
                         (note.isEmpty() ? QString() : u'\n' + note);
-    auto* name = PlainLabel(Field.Name.toString(), row);
+    auto* name = PlainLabel(AField.Name.toString(), row);
     name->setToolTip(tip);
     name->setAlignment(Qt::AlignRight | Qt::AlignTop);
     // Measured with the window's metrics: asking the label would lay its text
@@ -169,7 +169,7 @@ QWidget* TBreakoutPanel::AddFieldRow(const TBreakoutField& Field) {
 
     auto* value = new TFieldValueView(row);
     value->setFont(FValueFont);
-    value->SetText(Field.Value.toString());
+    value->SetText(AField.Value.toString());
     value->setToolTip(tip);
     const int valueWidth = sbMessage->width() - FieldValueMargin;
     row->Place(value, QRect(FieldValueLeft, FieldValueTop, valueWidth, FieldValueHeight),
@@ -182,9 +182,9 @@ QWidget* TBreakoutPanel::AddFieldRow(const TBreakoutField& Field) {
                QRect(FieldValueLeft + valueWidth + FieldMarkGap, FieldMarkTop, FieldMarkSize,
                      FieldMarkSize),
                TopRight);
-    mark->SetBrushColor(Field.Matches() ? clLime : clRed);
-    mark->SetVerdictText(LengthVerdictText(Field.Width, Field.Value.size()));
-    NameFieldRowForAccessibility(row, value, mark, Field.Name);
+    mark->SetBrushColor(AField.Matches() ? clLime : clRed);
+    mark->SetVerdictText(LengthVerdictText(AField.Width, AField.Value.size()));
+    NameFieldRowForAccessibility(row, value, mark, AField.Name);
     row->show();
     return row;
 }

@@ -24,7 +24,7 @@ public:
     // Builds the title panel and the box of field rows in Panel. The field
     // values follow TabPredecessor in the tab order. Matrices must outlive
     // the panel.
-    TBreakoutPanel(TPanel* Panel, QWidget* TabPredecessor, const TSegmentMatrices& Matrices);
+    TBreakoutPanel(TPanel* APanel, QWidget* ATabPredecessor, const TSegmentMatrices& AMatrices);
     TBreakoutPanel(const TBreakoutPanel&) = delete;
     TBreakoutPanel& operator=(const TBreakoutPanel&) = delete;
 
@@ -39,14 +39,14 @@ public:
     TScrollBox* sbMessage;
 
     // Shows the breakout of Line in rows built anew.
-    void ShowRecord(const QString& Line);
+    void ShowRecord(const QString& ALine);
     // Shows no record at all.
     void Clear();
 
     // The field row whose value has the keyboard's focus; -1 for none.
     qsizetype FocusedField() const;
     // Gives the value of field row Index the focus, scrolled into sight.
-    void FocusField(qsizetype Index);
+    void FocusField(qsizetype AIndex);
 
     // The layout of the record shown last; nullptr when it named no segment.
     const TMatrixArray* CurrentMatrix() const { return FCurrentMatrix; }
@@ -54,8 +54,8 @@ public:
 private:
     void ClearFieldRows();
     // Adds the row of Field under the others and returns it.
-    QWidget* AddFieldRow(const TBreakoutField& Field);
-    void ShowLengths(const TBreakoutResult& Result);
+    QWidget* AddFieldRow(const TBreakoutField& AField);
+    void ShowLengths(const TBreakoutResult& AResult);
 
     const TSegmentMatrices& FMatrices;
     const TMatrixArray* FCurrentMatrix = nullptr;

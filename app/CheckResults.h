@@ -20,8 +20,8 @@
 // The text is UTF-8; it holds only layout names and numbers.
 
 // Writes the results of every line of Lines; false when the sink stopped it.
-bool WriteCheckResults(const TRecordLines& Lines, const TSegmentMatrices& Matrices,
-                       TExportSink& Out);
+bool WriteCheckResults(const TRecordLines& ALines, const TSegmentMatrices& AMatrices,
+                       TExportSink& AOut);
 
 // Text as one CSV field: quoted when it has to be, with its quotes doubled.
-QByteArray CsvField(QStringView Text);
+QByteArray CsvField(QStringView AText);

@@ -1,24 +1,24 @@
 #include "app/ControlMaking.h"
 
-QLabel* PlainLabel(const QString& Caption, QWidget* Parent) {
-    auto* label = new QLabel(Parent);
+QLabel* PlainLabel(const QString& ACaption, QWidget* AParent) {
+    auto* label = new QLabel(AParent);
     label->setTextFormat(Qt::PlainText);
-    label->setText(Caption);
+    label->setText(ACaption);
     return label;
 }
 
-QLabel* MakeLabel(TPanel* Parent, const char* Name, const QString& Caption, QPoint Pos,
-                  TAnchors Anchors) {
-    auto* label = Named(PlainLabel(Caption, Parent), Name);
+QLabel* MakeLabel(TPanel* AParent, const char* AName, const QString& ACaption, QPoint APos,
+                  TAnchors AAnchors) {
+    auto* label = Named(PlainLabel(ACaption, AParent), AName);
     label->setMargin(0);
     label->setIndent(0);
-    Parent->Place(label, QRect(Pos, label->sizeHint()), Anchors);
+    AParent->Place(label, QRect(APos, label->sizeHint()), AAnchors);
     return label;
 }
 
-void SetCaption(QLabel* Label, const QString& Caption) {
-    Label->setText(Caption);
-    Label->resize(Label->sizeHint());
-    if (auto* parent = qobject_cast<TPanel*>(Label->parentWidget()))
-        parent->BoundsChanged(Label);
+void SetCaption(QLabel* ALabel, const QString& ACaption) {
+    ALabel->setText(ACaption);
+    ALabel->resize(ALabel->sizeHint());
+    if (auto* parent = qobject_cast<TPanel*>(ALabel->parentWidget()))
+        parent->BoundsChanged(ALabel);
 }

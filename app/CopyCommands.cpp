@@ -14,25 +14,25 @@
 
 namespace {
 
-QAction* MakeItem(QMenu* Menu, const char* Name, const QString& Caption) {
-    return Named(Menu->addAction(Caption), Name);
+QAction* MakeItem(QMenu* AMenu, const char* AName, const QString& ACaption) {
+    return Named(AMenu->addAction(ACaption), AName);
 }
 
-QMenu* MakeMenu(QWidget* Parent, const char* Name, const QString& AccessibleName) {
-    QMenu* menu = Named(new QMenu(Parent), Name);
-    menu->setAccessibleName(AccessibleName);
+QMenu* MakeMenu(QWidget* AParent, const char* AName, const QString& AAccessibleName) {
+    QMenu* menu = Named(new QMenu(AParent), AName);
+    menu->setAccessibleName(AAccessibleName);
     return menu;
 }
 
-void SetClipboard(const QString& Text) {
-    QGuiApplication::clipboard()->setText(Text);
+void SetClipboard(const QString& AText) {
+    QGuiApplication::clipboard()->setText(AText);
 }
 
 } // namespace
 
-TCopyCommands::TCopyCommands(TMessageGrid* Grid, QWidget* Breakout, TScrollBox* FieldRows)
-    : QObject(Grid), FGrid(Grid), FBreakout(Breakout), FFieldRows(FieldRows) {
-    pmMessage = MakeMenu(Grid, "pmMessage", QStringLiteral("Record list commands"));
+TCopyCommands::TCopyCommands(TMessageGrid* AGrid, QWidget* ABreakout, TScrollBox* AFieldRows)
+    : QObject(AGrid), FGrid(AGrid), FBreakout(ABreakout), FFieldRows(AFieldRows) {
+    pmMessage = MakeMenu(AGrid, "pmMessage", QStringLiteral("Record list commands"));
     miCopyRecord = MakeItem(pmMessage, "miCopyRecord", QStringLiteral("&Copy Record"));
     // The list itself answers Ctrl+C; the menu shows the key and answers it
     // only while it is open.
@@ -40,7 +40,7 @@ TCopyCommands::TCopyCommands(TMessageGrid* Grid, QWidget* Breakout, TScrollBox* 
     miCopyRecord->setShortcutContext(Qt::WidgetShortcut);
     miCopyLineNumber = MakeItem(pmMessage, "miCopyLineNumber", QStringLiteral("Copy &Line Number"));
 
-    pmBreakout = MakeMenu(Breakout, "pmBreakout", QStringLiteral("Breakout commands"));
+    pmBreakout = MakeMenu(ABreakout, "pmBreakout", QStringLiteral("Breakout commands"));
     miCopyValue = MakeItem(pmBreakout, "miCopyValue", QStringLiteral("Copy &Value"));
     miCopyAllFields = MakeItem(pmBreakout, "miCopyAllFields", QStringLiteral("Copy &All Fields"));
 
@@ -52,14 +52,14 @@ TCopyCommands::TCopyCommands(TMessageGrid* Grid, QWidget* Breakout, TScrollBox* 
     });
     ConnectHandler(miCopyAllFields, &QAction::triggered, this, [this] { CopyAllFields(); });
 
-    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
-        TQuillonApplication::RunHandler([&] { ShowMessageMenu(Pos); });
+    AGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(AGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+        TQuillonApplication::RunHandler([&] { ShowMessageMenu(APos); });
     });
     // Asked for anywhere in the breakout: over a field, its menu copies that field.
-    Breakout->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Breakout, &QWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
-        TQuillonApplication::RunHandler([&] { ShowBreakoutMenu(Pos); });
+    ABreakout->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ABreakout, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+        TQuillonApplication::RunHandler([&] { ShowBreakoutMenu(APos); });
     });
 }
 
@@ -67,27 +67,27 @@ qsizetype TCopyCommands::CurrentLine() const {
     return FGrid->Model()->LineOfRow(FGrid->Row());
 }
 
-void TCopyCommands::ShowMessageMenu(const QPoint& Pos) {
+void TCopyCommands::ShowMessageMenu(const QPoint& APos) {
     const bool onRecord = CurrentLine() >= 0;
     miCopyRecord->setEnabled(onRecord);
     miCopyLineNumber->setEnabled(onRecord);
     // The list's position is its viewport's, as for every item view.
-    pmMessage->popup(FGrid->viewport()->mapToGlobal(Pos));
+    pmMessage->popup(FGrid->viewport()->mapToGlobal(APos));
 }
 
-TFieldValueView* TCopyCommands::FieldValueOf(QWidget* Widget) const {
+TFieldValueView* TCopyCommands::FieldValueOf(QWidget* AWidget) const {
     // Field rows are the children of the box's host; a row holds one value view.
     QWidget* host = FFieldRows->Host();
-    while (Widget && Widget->parentWidget() != host)
-        Widget = Widget->parentWidget();
-    return Widget ? Widget->findChild<TFieldValueView*>() : nullptr;
+    while (AWidget && AWidget->parentWidget() != host)
+        AWidget = AWidget->parentWidget();
+    return AWidget ? AWidget->findChild<TFieldValueView*>() : nullptr;
 }
 
-void TCopyCommands::ShowBreakoutMenu(const QPoint& Pos) {
-    FMenuField = FieldValueOf(FBreakout->childAt(Pos));
+void TCopyCommands::ShowBreakoutMenu(const QPoint& APos) {
+    FMenuField = FieldValueOf(FBreakout->childAt(APos));
     miCopyValue->setEnabled(FMenuField != nullptr);
     miCopyAllFields->setEnabled(CurrentLine() >= 0);
-    pmBreakout->popup(FBreakout->mapToGlobal(Pos));
+    pmBreakout->popup(FBreakout->mapToGlobal(APos));
 }
 
 void TCopyCommands::CopyLineNumber() {

@@ -21,7 +21,7 @@ class TCopyCommands : public QObject {
     Q_OBJECT
 public:
     // Breakout is the panel whose menu it is; FieldRows the box of its field rows.
-    TCopyCommands(TMessageGrid* Grid, QWidget* Breakout, TScrollBox* FieldRows);
+    TCopyCommands(TMessageGrid* AGrid, QWidget* ABreakout, TScrollBox* AFieldRows);
 
     QMenu* pmMessage;
     QAction* miCopyRecord;
@@ -31,10 +31,10 @@ public:
     QAction* miCopyAllFields;
 
 private:
-    void ShowMessageMenu(const QPoint& Pos);
-    void ShowBreakoutMenu(const QPoint& Pos);
+    void ShowMessageMenu(const QPoint& APos);
+    void ShowBreakoutMenu(const QPoint& APos);
     // The value view of the field row that Widget lies in, if any.
-    TFieldValueView* FieldValueOf(QWidget* Widget) const;
+    TFieldValueView* FieldValueOf(QWidget* AWidget) const;
     qsizetype CurrentLine() const;
     void CopyLineNumber();
     void CopyAllFields();

@@ -1,19 +1,19 @@
 #include "app/ExportSink.h"
 
-char* TExportSink::Room(qsizetype Count) {
+char* TExportSink::Room(qsizetype ACount) {
     const qsizetype at = FPending.size();
-    FPending.resize(at + Count);
+    FPending.resize(at + ACount);
     return FPending.data() + at;
 }
 
-void TExportSink::Used(const char* End) {
-    FPending.resize(End - FPending.constData());
+void TExportSink::Used(const char* AEnd) {
+    FPending.resize(AEnd - FPending.constData());
     FlushWhenFull();
 }
 
-bool TExportSink::Advance(qsizetype Count) {
+bool TExportSink::Advance(qsizetype ACount) {
     if (FWritten)
-        FWritten->store(Count, std::memory_order_relaxed);
+        FWritten->store(ACount, std::memory_order_relaxed);
     return !FFailed && !FStop.stop_requested();
 }
 

@@ -13,21 +13,21 @@
 // how many records are written so far.
 class TExportSink {
 public:
-    explicit TExportSink(QIODevice& Out, std::stop_token Stop = {},
-                         std::atomic<qsizetype>* Written = nullptr)
-        : FOut(Out), FStop(std::move(Stop)), FWritten(Written) {}
+    explicit TExportSink(QIODevice& AOut, std::stop_token AStop = {},
+                         std::atomic<qsizetype>* AWritten = nullptr)
+        : FOut(AOut), FStop(std::move(AStop)), FWritten(AWritten) {}
 
-    void Append(QByteArrayView Bytes) {
-        FPending.append(Bytes);
+    void Append(QByteArrayView ABytes) {
+        FPending.append(ABytes);
         FlushWhenFull();
     }
     // Room for Count more bytes; Used gives back the end of what was written there.
-    char* Room(qsizetype Count);
-    void Used(const char* End);
+    char* Room(qsizetype ACount);
+    void Used(const char* AEnd);
 
     // Notes that Count records are written; false when the writer should end
     // now: it was asked to stop, or the device refused bytes.
-    bool Advance(qsizetype Count);
+    bool Advance(qsizetype ACount);
     // Writes what is gathered; false when the device refused it.
     bool Flush();
     bool Failed() const { return FFailed; }

@@ -10,25 +10,25 @@ class TFieldValueView;
 // reader may read and move. The text is the view's value as well.
 class TFieldValueAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit TFieldValueAccessible(TFieldValueView* View);
+    explicit TFieldValueAccessible(TFieldValueView* AView);
 
-    QString text(QAccessible::Text Kind) const override;
+    QString text(QAccessible::Text AKind) const override;
     QAccessible::State state() const override;
-    void* interface_cast(QAccessible::InterfaceType Type) override;
+    void* interface_cast(QAccessible::InterfaceType AType) override;
 
-    void selection(int SelectionIndex, int* StartOffset, int* EndOffset) const override;
+    void selection(int ASelectionIndex, int* AStartOffset, int* AEndOffset) const override;
     int selectionCount() const override;
-    void addSelection(int StartOffset, int EndOffset) override;
-    void removeSelection(int SelectionIndex) override;
-    void setSelection(int SelectionIndex, int StartOffset, int EndOffset) override;
+    void addSelection(int AStartOffset, int AEndOffset) override;
+    void removeSelection(int ASelectionIndex) override;
+    void setSelection(int ASelectionIndex, int AStartOffset, int AEndOffset) override;
     int cursorPosition() const override;
-    void setCursorPosition(int Position) override;
-    QString text(int StartOffset, int EndOffset) const override;
+    void setCursorPosition(int APosition) override;
+    QString text(int AStartOffset, int AEndOffset) const override;
     int characterCount() const override;
-    QRect characterRect(int Offset) const override;
-    int offsetAtPoint(const QPoint& Point) const override;
-    void scrollToSubstring(int StartIndex, int EndIndex) override;
-    QString attributes(int Offset, int* StartOffset, int* EndOffset) const override;
+    QRect characterRect(int AOffset) const override;
+    int offsetAtPoint(const QPoint& APoint) const override;
+    void scrollToSubstring(int AStartIndex, int AEndIndex) override;
+    QString attributes(int AOffset, int* AStartOffset, int* AEndOffset) const override;
 
 private:
     TFieldValueView* View() const;

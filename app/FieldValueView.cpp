@@ -22,48 +22,48 @@ constexpr int DefaultShownCount = 17;
 
 } // namespace
 
-TFieldValueView::TFieldValueView(QWidget* Parent) : QWidget(Parent) {
+TFieldValueView::TFieldValueView(QWidget* AParent) : QWidget(AParent) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setBackgroundRole(QPalette::Base);
 }
 
-QString TFieldValueView::ShownForm(QString Text) {
-    return Text.replace(u' ', VisibleSpace);
+QString TFieldValueView::ShownForm(QString AText) {
+    return AText.replace(u' ', VisibleSpace);
 }
 
-void TFieldValueView::SetText(const QString& Text) {
-    QAccessibleTextUpdateEvent changed(this, 0, FText, Text);
-    FText = Text;
+void TFieldValueView::SetText(const QString& AText) {
+    QAccessibleTextUpdateEvent changed(this, 0, FText, AText);
+    FText = AText;
     FCursor = FAnchor = FFirst = 0;
     update();
     QAccessible::updateAccessibility(&changed);
 }
 
-void TFieldValueView::SetCursorPosition(qsizetype Position, bool Select) {
-    SetSelection(Select ? FAnchor : Position, Position);
+void TFieldValueView::SetCursorPosition(qsizetype APosition, bool ASelect) {
+    SetSelection(ASelect ? FAnchor : APosition, APosition);
 }
 
-void TFieldValueView::SetSelection(qsizetype Anchor, qsizetype Cursor) {
+void TFieldValueView::SetSelection(qsizetype AAnchor, qsizetype ACursor) {
     const qsizetype oldCursor = FCursor;
     const qsizetype oldAnchor = FAnchor;
-    FAnchor = std::clamp<qsizetype>(Anchor, 0, FText.size());
-    FCursor = std::clamp<qsizetype>(Cursor, 0, FText.size());
+    FAnchor = std::clamp<qsizetype>(AAnchor, 0, FText.size());
+    FCursor = std::clamp<qsizetype>(ACursor, 0, FText.size());
     ScrollToCursor();
     update();
     TellCursorMoves(oldCursor, oldAnchor);
 }
 
-void TFieldValueView::TellCursorMoves(qsizetype OldCursor, qsizetype OldAnchor) {
-    if (FCursor != OldCursor) {
+void TFieldValueView::TellCursorMoves(qsizetype AOldCursor, qsizetype AOldAnchor) {
+    if (FCursor != AOldCursor) {
         QAccessibleTextCursorEvent moved(this, int(FCursor));
         QAccessible::updateAccessibility(&moved);
     }
-    const auto range = [](qsizetype A, qsizetype B) {
-        return std::pair(std::min(A, B), std::max(A, B));
+    const auto range = [](qsizetype A_, qsizetype AB) {
+        return std::pair(std::min(A_, AB), std::max(A_, AB));
     };
-    if (range(FCursor, FAnchor) != range(OldCursor, OldAnchor)) {
+    if (range(FCursor, FAnchor) != range(AOldCursor, AOldAnchor)) {
         const auto [from, to] = range(FCursor, FAnchor);
         QAccessibleTextSelectionEvent selected(this, int(from), int(to));
         QAccessible::updateAccessibility(&selected);
@@ -75,23 +75,23 @@ QString TFieldValueView::SelectedText() const {
     return FText.mid(from, std::max(FCursor, FAnchor) - from);
 }
 
-QRect TFieldValueView::CharacterRect(qsizetype Position) const {
+QRect TFieldValueView::CharacterRect(qsizetype APosition) const {
     const QRect text = TextRect();
-    const qreal left = text.left() + qreal(Position - FFirst) * Pitch();
+    const qreal left = text.left() + qreal(APosition - FFirst) * Pitch();
     return QRectF(left, text.top(), Pitch(), text.height()).toAlignedRect();
 }
 
-qsizetype TFieldValueView::CharacterAt(const QPoint& Point) const {
+qsizetype TFieldValueView::CharacterAt(const QPoint& APoint) const {
     const QRect text = TextRect();
-    if (!text.contains(Point))
+    if (!text.contains(APoint))
         return -1;
-    const qsizetype at = FFirst + qsizetype(std::floor(qreal(Point.x() - text.left()) / Pitch()));
+    const qsizetype at = FFirst + qsizetype(std::floor(qreal(APoint.x() - text.left()) / Pitch()));
     return at < FText.size() ? at : -1;
 }
 
-void TFieldValueView::ScrollToShow(qsizetype From, qsizetype To) {
-    const qsizetype from = std::clamp<qsizetype>(std::min(From, To), 0, FText.size());
-    const qsizetype to = std::clamp<qsizetype>(std::max(From, To), 0, FText.size());
+void TFieldValueView::ScrollToShow(qsizetype AFrom, qsizetype ATo) {
+    const qsizetype from = std::clamp<qsizetype>(std::min(AFrom, ATo), 0, FText.size());
+    const qsizetype to = std::clamp<qsizetype>(std::max(AFrom, ATo), 0, FText.size());
     const qsizetype shown = ShownCount();
     if (from >= FFirst && to <= FFirst + shown)
         return;
@@ -128,13 +128,13 @@ qreal TFieldValueView::Pitch() const {
     return std::max<qreal>(1, QFontMetricsF(font()).horizontalAdvance(u'0'));
 }
 
-qsizetype TFieldValueView::PositionAt(int X) const {
+qsizetype TFieldValueView::PositionAt(int AX) const {
     const QRect text = TextRect();
-    if (X < text.left())
+    if (AX < text.left())
         return FFirst - 1;
-    if (X > text.right())
+    if (AX > text.right())
         return FFirst + ShownCount() + 1;
-    return FFirst + qsizetype(std::lround(qreal(X - text.left()) / Pitch()));
+    return FFirst + qsizetype(std::lround(qreal(AX - text.left()) / Pitch()));
 }
 
 void TFieldValueView::ScrollToCursor() {
@@ -159,8 +159,8 @@ void TFieldValueView::paintEvent(QPaintEvent*) {
                            text.top() + (text.height() - metrics.height()) / 2 + metrics.ascent());
     // One character more than fit, so that a cut one shows its left part.
     const QString shown = ShownForm(FText.mid(FFirst, ShownCount() + 1));
-    const auto xOf = [&](qsizetype Position) {
-        return text.left() + qreal(Position - FFirst) * pitch;
+    const auto xOf = [&](qsizetype APosition) {
+        return text.left() + qreal(APosition - FFirst) * pitch;
     };
     painter.setClipRect(text);
     painter.setPen(palette().color(QPalette::Text));
@@ -183,7 +183,7 @@ void TFieldValueView::paintEvent(QPaintEvent*) {
                          palette().brush(QPalette::Text));
 }
 
-bool TFieldValueView::MoveByKey(QKeyEvent* Event) {
+bool TFieldValueView::MoveByKey(QKeyEvent* AEvent) {
     struct TMove {
         QKeySequence::StandardKey Key;
         bool Select;
@@ -208,7 +208,7 @@ bool TFieldValueView::MoveByKey(QKeyEvent* Event) {
         {QKeySequence::SelectEndOfDocument, true, 2},
     };
     for (const TMove& move : moves) {
-        if (!Event->matches(move.Key))
+        if (!AEvent->matches(move.Key))
             continue;
         const qsizetype target = move.Step == 0   ? 0
                                  : move.Step == 2 ? FText.size()
@@ -219,44 +219,44 @@ bool TFieldValueView::MoveByKey(QKeyEvent* Event) {
     return false;
 }
 
-void TFieldValueView::keyPressEvent(QKeyEvent* Event) {
-    if (MoveByKey(Event)) {
-        Event->accept();
-    } else if (Event->matches(QKeySequence::SelectAll)) {
+void TFieldValueView::keyPressEvent(QKeyEvent* AEvent) {
+    if (MoveByKey(AEvent)) {
+        AEvent->accept();
+    } else if (AEvent->matches(QKeySequence::SelectAll)) {
         SetSelection(0, FText.size());
-        Event->accept();
-    } else if (Event->matches(QKeySequence::Copy)) {
+        AEvent->accept();
+    } else if (AEvent->matches(QKeySequence::Copy)) {
         if (FCursor != FAnchor)
             QGuiApplication::clipboard()->setText(SelectedText());
-        Event->accept();
+        AEvent->accept();
     } else {
-        Event->ignore(); // Enter and the like are the window's
+        AEvent->ignore(); // Enter and the like are the window's
     }
 }
 
-void TFieldValueView::mousePressEvent(QMouseEvent* Event) {
-    if (Event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(Event);
-    SetCursorPosition(PositionAt(Event->position().toPoint().x()),
-                      Event->modifiers().testFlag(Qt::ShiftModifier));
+void TFieldValueView::mousePressEvent(QMouseEvent* AEvent) {
+    if (AEvent->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(AEvent);
+    SetCursorPosition(PositionAt(AEvent->position().toPoint().x()),
+                      AEvent->modifiers().testFlag(Qt::ShiftModifier));
 }
 
-void TFieldValueView::mouseMoveEvent(QMouseEvent* Event) {
-    if (Event->buttons().testFlag(Qt::LeftButton))
-        SetCursorPosition(PositionAt(Event->position().toPoint().x()), true);
+void TFieldValueView::mouseMoveEvent(QMouseEvent* AEvent) {
+    if (AEvent->buttons().testFlag(Qt::LeftButton))
+        SetCursorPosition(PositionAt(AEvent->position().toPoint().x()), true);
 }
 
-void TFieldValueView::resizeEvent(QResizeEvent* Event) {
-    QWidget::resizeEvent(Event);
+void TFieldValueView::resizeEvent(QResizeEvent* AEvent) {
+    QWidget::resizeEvent(AEvent);
     ScrollToCursor();
 }
 
-void TFieldValueView::focusInEvent(QFocusEvent* Event) {
-    QWidget::focusInEvent(Event);
+void TFieldValueView::focusInEvent(QFocusEvent* AEvent) {
+    QWidget::focusInEvent(AEvent);
     update();
 }
 
-void TFieldValueView::focusOutEvent(QFocusEvent* Event) {
-    QWidget::focusOutEvent(Event);
+void TFieldValueView::focusOutEvent(QFocusEvent* AEvent) {
+    QWidget::focusOutEvent(AEvent);
     update();
 }

@@ -18,12 +18,12 @@
 class TFieldValueView : public QWidget {
     Q_OBJECT
 public:
-    explicit TFieldValueView(QWidget* Parent);
+    explicit TFieldValueView(QWidget* AParent);
 
     // The record's own characters.
     const QString& Text() const { return FText; }
     // Shows Text from its start, the cursor before its first character.
-    void SetText(const QString& Text);
+    void SetText(const QString& AText);
 
     // A blank shows as this character.
     static constexpr char16_t VisibleSpace = u'\u00FA';
@@ -33,22 +33,22 @@ public:
     qsizetype CursorPosition() const { return FCursor; }
     // Moves the cursor to Position (kept within the text); Select keeps the
     // other end of the selection where it was.
-    void SetCursorPosition(qsizetype Position, bool Select = false);
+    void SetCursorPosition(qsizetype APosition, bool ASelect = false);
     // The other end of the selection; the cursor's position when nothing is
     // selected.
     qsizetype AnchorPosition() const { return FAnchor; }
     // Selects from Anchor to Cursor (each kept within the text), the cursor
     // at Cursor.
-    void SetSelection(qsizetype Anchor, qsizetype Cursor);
+    void SetSelection(qsizetype AAnchor, qsizetype ACursor);
     QString SelectedText() const;
 
     // Where the character at Position stands in the view, also when it is out
     // of sight; and the character under Point, -1 for none.
-    QRect CharacterRect(qsizetype Position) const;
-    qsizetype CharacterAt(const QPoint& Point) const;
+    QRect CharacterRect(qsizetype APosition) const;
+    qsizetype CharacterAt(const QPoint& APoint) const;
     // Scrolls the characters from From to To into sight, as many as fit,
     // From first.
-    void ScrollToShow(qsizetype From, qsizetype To);
+    void ScrollToShow(qsizetype AFrom, qsizetype ATo);
 
     // The first character in sight, and how many characters fit.
     qsizetype FirstShown() const { return FFirst; }
@@ -57,13 +57,13 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
-    void mousePressEvent(QMouseEvent* Event) override;
-    void mouseMoveEvent(QMouseEvent* Event) override;
-    void resizeEvent(QResizeEvent* Event) override;
-    void focusInEvent(QFocusEvent* Event) override;
-    void focusOutEvent(QFocusEvent* Event) override;
+    void paintEvent(QPaintEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void mousePressEvent(QMouseEvent* AEvent) override;
+    void mouseMoveEvent(QMouseEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+    void focusInEvent(QFocusEvent* AEvent) override;
+    void focusOutEvent(QFocusEvent* AEvent) override;
 
 private:
     // The style's description of the frame, as an edit's.
@@ -72,14 +72,14 @@ private:
     qreal Pitch() const;
     // The cursor position nearest to X; beyond the text's edges, one step
     // past the characters in sight, so that a drag there scrolls.
-    qsizetype PositionAt(int X) const;
+    qsizetype PositionAt(int AX) const;
     // Scrolls so that the cursor is in sight and no room is left empty that
     // characters could fill.
     void ScrollToCursor();
     // Moves the cursor as a key asks; false when the key is not one of them.
-    bool MoveByKey(QKeyEvent* Event);
+    bool MoveByKey(QKeyEvent* AEvent);
     // Tells assistive technology where the cursor and the selection went.
-    void TellCursorMoves(qsizetype OldCursor, qsizetype OldAnchor);
+    void TellCursorMoves(qsizetype AOldCursor, qsizetype AOldAnchor);
 
     QString FText;
     qsizetype FCursor = 0;

@@ -1,8 +1,8 @@
 #include "app/FieldsText.h"
 
-QString FieldsText(const TBreakoutResult& Record) {
+QString FieldsText(const TBreakoutResult& ARecord) {
     QString text;
-    for (const TBreakoutField& field : Record.Fields) {
+    for (const TBreakoutField& field : ARecord.Fields) {
         text += field.Name;
         text += u'\t';
         text += field.Value;

@@ -7,4 +7,4 @@
 // The fields of a broken-out record as text to paste elsewhere: a line
 // "name<TAB>value" per field in breakout order, the extra data last, each
 // value the record's own characters.
-QString FieldsText(const TBreakoutResult& Record);
+QString FieldsText(const TBreakoutResult& ARecord);

@@ -4,35 +4,35 @@
 
 namespace {
 
-QString FailureText(const QString& FileName, const QString& Reason) {
-    return QStringLiteral("Could not save \"%1\": %2").arg(FileName, Reason);
+QString FailureText(const QString& AFileName, const QString& AReason) {
+    return QStringLiteral("Could not save \"%1\": %2").arg(AFileName, AReason);
 }
 
 } // namespace
 
-TExportOutcome WriteWholeFile(const QString& FileName, const TExportWriter& Writer,
-                              std::stop_token Stop, std::atomic<qsizetype>* Written) {
+TExportOutcome WriteWholeFile(const QString& AFileName, const TExportWriter& AWriter,
+                              std::stop_token AStop, std::atomic<qsizetype>* AWritten) {
     // Left uncommitted, the temporary file is removed and the name untouched.
-    QSaveFile file(FileName);
+    QSaveFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly))
-        return {false, FailureText(FileName, file.errorString())};
-    TExportSink sink(file, std::move(Stop), Written);
-    const bool whole = Writer(sink);
+        return {false, FailureText(AFileName, file.errorString())};
+    TExportSink sink(file, std::move(AStop), AWritten);
+    const bool whole = AWriter(sink);
     // Given bytes it refused, the device may still commit what it holds: a
     // cut file would take the place of a whole one.
     if (sink.Failed()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return {false, FailureText(FileName, reason)};
+        return {false, FailureText(AFileName, reason)};
     }
     if (!whole)
         return {}; // stopped
     if (!file.commit())
-        return {false, FailureText(FileName, file.errorString())};
+        return {false, FailureText(AFileName, file.errorString())};
     return {true, QString()};
 }
 
-TFileExport::TFileExport(QObject* Parent) : QObject(Parent) {}
+TFileExport::TFileExport(QObject* AParent) : QObject(AParent) {}
 
 TFileExport::~TFileExport() {
     Stop();
@@ -47,34 +47,34 @@ void TFileExport::Stop() {
     FRunning = false;
 }
 
-void TFileExport::Start(const QString& FileName, qsizetype Count, TExportWriter Writer) {
+void TFileExport::Start(const QString& AFileName, qsizetype ACount, TExportWriter AWriter) {
     Stop();
     FRunning = true;
-    FFileName = FileName;
-    FCount = Count;
+    FFileName = AFileName;
+    FCount = ACount;
     FWritten = 0;
-    FWorker = std::jthread([this, FileName, Writer = std::move(Writer),
-                            generation = FGeneration](const std::stop_token& stop) {
+    FWorker = std::jthread([this, AFileName, Writer = std::move(AWriter),
+                            generation = FGeneration](const std::stop_token& AStop) {
         TExportOutcome outcome;
         try {
-            outcome = WriteWholeFile(FileName, Writer, stop, &FWritten);
+            outcome = WriteWholeFile(AFileName, Writer, AStop, &FWritten);
         } catch (const std::exception& error) {
             // Nothing may escape a thread (out of memory, say): the owner hears of it.
-            outcome.Error = FailureText(FileName, QString::fromUtf8(error.what()));
+            outcome.Error = FailureText(AFileName, QString::fromUtf8(error.what()));
         }
-        if (stop.stop_requested())
+        if (AStop.stop_requested())
             return;
         QMetaObject::invokeMethod(
             this, [this, generation, outcome] { End(generation, outcome); }, Qt::QueuedConnection);
     });
 }
 
-void TFileExport::End(std::uint64_t Generation, const TExportOutcome& Outcome) {
-    if (Generation != FGeneration)
+void TFileExport::End(std::uint64_t AGeneration, const TExportOutcome& AOutcome) {
+    if (AGeneration != FGeneration)
         return;
     FWorker.join();
     FRunning = false;
-    emit Finished(FFileName, Outcome.Error);
+    emit Finished(FFileName, AOutcome.Error);
 }
 
 double TFileExport::Progress() const {

@@ -18,25 +18,25 @@ QString& WindowFamily() {
     return family;
 }
 
-QFont PixelFont(const QString& Family, int PixelSize, bool Bold = false) {
-    QFont font(Family);
-    font.setPixelSize(PixelSize);
-    font.setBold(Bold);
+QFont PixelFont(const QString& AFamily, int APixelSize, bool ABold = false) {
+    QFont font(AFamily);
+    font.setPixelSize(APixelSize);
+    font.setBold(ABold);
     return font;
 }
 
 class TWindowStyle : public QProxyStyle {
 public:
-    int pixelMetric(PixelMetric Metric, const QStyleOption* Option,
-                    const QWidget* Widget) const override {
-        switch (Metric) {
+    int pixelMetric(PixelMetric AMetric, const QStyleOption* AOption,
+                    const QWidget* AWidget) const override {
+        switch (AMetric) {
         case PM_IndicatorWidth:
         case PM_IndicatorHeight:
             return 13;
         case PM_CheckBoxLabelSpacing:
             return 4;
         default:
-            return QProxyStyle::pixelMetric(Metric, Option, Widget);
+            return QProxyStyle::pixelMetric(AMetric, AOption, AWidget);
         }
     }
 };

@@ -5,18 +5,18 @@ namespace {
 // How many lines the worker judges between looks at whether it should stop.
 constexpr qsizetype StopCheckInterval = 4096;
 
-std::uint8_t ByteOf(TRecordVerdict Verdict) {
-    return std::uint8_t(1 + std::uint8_t(Verdict));
+std::uint8_t ByteOf(TRecordVerdict AVerdict) {
+    return std::uint8_t(1 + std::uint8_t(AVerdict));
 }
 
-TRecordVerdict VerdictOf(std::uint8_t Byte) {
-    return TRecordVerdict(Byte - 1);
+TRecordVerdict VerdictOf(std::uint8_t AByte) {
+    return TRecordVerdict(AByte - 1);
 }
 
 } // namespace
 
-TListVerdicts::TListVerdicts(const TSegmentMatrices& Matrices, QObject* Parent)
-    : QObject(Parent), FMatrices(Matrices) {}
+TListVerdicts::TListVerdicts(const TSegmentMatrices& AMatrices, QObject* AParent)
+    : QObject(AParent), FMatrices(AMatrices) {}
 
 TListVerdicts::~TListVerdicts() {
     Stop();
@@ -40,35 +40,37 @@ void TListVerdicts::Clear() {
     FBuffer = QString(); // may have grown to the longest line judged
 }
 
-void TListVerdicts::Judge(std::shared_ptr<const TRecordLines> Lines) {
+void TListVerdicts::Judge(std::shared_ptr<const TRecordLines> ALines) {
     Clear();
-    FLines = std::move(Lines);
+    FLines = std::move(ALines);
     const qsizetype count = Count();
     if (count == 0)
         return;
     FVerdicts = std::make_unique<TVerdictByte[]>(size_t(count)); // all 0: not judged
     FComplete = false;
-    FWorker = std::jthread(
-        [this, generation = FGeneration](const std::stop_token& stop) { Work(stop, generation); });
+    FWorker = std::jthread([this, generation = FGeneration](const std::stop_token& AStop) {
+        Work(AStop, generation);
+    });
 }
 
-TRecordVerdict TListVerdicts::JudgeLine(qsizetype Index, TRecordCut& Cut, QString& Buffer) const {
-    TVerdictByte& byte = FVerdicts[size_t(Index)];
+TRecordVerdict TListVerdicts::JudgeLine(qsizetype AIndex, TRecordCut& ACut,
+                                        QString& ABuffer) const {
+    TVerdictByte& byte = FVerdicts[size_t(AIndex)];
     if (const std::uint8_t known = byte.load(std::memory_order_relaxed))
         return VerdictOf(known);
-    const TRecordVerdict verdict = JudgeRecord(FLines->LineView(Index, Buffer), FMatrices, Cut);
+    const TRecordVerdict verdict = JudgeRecord(FLines->LineView(AIndex, ABuffer), FMatrices, ACut);
     byte.store(ByteOf(verdict), std::memory_order_relaxed);
     return verdict;
 }
 
-void TListVerdicts::Work(const std::stop_token& Stop, std::uint64_t Generation) {
+void TListVerdicts::Work(const std::stop_token& AStop, std::uint64_t AGeneration) {
     TCounts counts;
     try {
         TRecordCut cut;
         QString buffer;
         const qsizetype count = Count();
         for (qsizetype i = 0; i < count; ++i) {
-            if (i % StopCheckInterval == 0 && Stop.stop_requested())
+            if (i % StopCheckInterval == 0 && AStop.stop_requested())
                 return;
             switch (JudgeLine(i, cut, buffer)) {
             case TRecordVerdict::Match:
@@ -85,39 +87,40 @@ void TListVerdicts::Work(const std::stop_token& Stop, std::uint64_t Generation) 
     } catch (...) {
         // Nothing may escape a thread: the window hears of it in its own.
         QMetaObject::invokeMethod(
-            this, [this, Generation, error = std::current_exception()] { Fail(Generation, error); },
+            this,
+            [this, AGeneration, error = std::current_exception()] { Fail(AGeneration, error); },
             Qt::QueuedConnection);
         return;
     }
     // The window learns of it in its own thread; a completion for lines that
     // have since been replaced is dropped there.
     QMetaObject::invokeMethod(
-        this, [this, Generation, counts] { Complete(Generation, counts); }, Qt::QueuedConnection);
+        this, [this, AGeneration, counts] { Complete(AGeneration, counts); }, Qt::QueuedConnection);
 }
 
-void TListVerdicts::Complete(std::uint64_t Generation, TCounts Counts) {
-    if (Generation != FGeneration)
+void TListVerdicts::Complete(std::uint64_t AGeneration, TCounts ACounts) {
+    if (AGeneration != FGeneration)
         return;
-    FCounts = Counts;
+    FCounts = ACounts;
     FComplete = true;
     emit Completed();
 }
 
-void TListVerdicts::Fail(std::uint64_t Generation, const std::exception_ptr& Error) {
-    if (Generation != FGeneration)
+void TListVerdicts::Fail(std::uint64_t AGeneration, const std::exception_ptr& AError) {
+    if (AGeneration != FGeneration)
         return;
     FFailed = true;
-    emit Failed(Error);
+    emit Failed(AError);
 }
 
-TRecordVerdict TListVerdicts::At(qsizetype Index) const {
-    return JudgeLine(Index, FCut, FBuffer);
+TRecordVerdict TListVerdicts::At(qsizetype AIndex) const {
+    return JudgeLine(AIndex, FCut, FBuffer);
 }
 
-qsizetype TListVerdicts::FindNotMatching(qsizetype From, bool Forward) const {
+qsizetype TListVerdicts::FindNotMatching(qsizetype AFrom, bool AForward) const {
     const qsizetype count = Count();
-    const qsizetype step = Forward ? 1 : count - 1; // going back is going round forward
-    qsizetype line = From;
+    const qsizetype step = AForward ? 1 : count - 1; // going back is going round forward
+    qsizetype line = AFrom;
     for (qsizetype seen = 0; seen < count; ++seen) {
         line = (line + step) % count;
         if (At(line) != TRecordVerdict::Match)

@@ -26,22 +26,22 @@ public:
     };
 
     // Matrices must outlive this object and the worker it starts.
-    explicit TListVerdicts(const TSegmentMatrices& Matrices = SharedMatrices(),
-                           QObject* Parent = nullptr);
+    explicit TListVerdicts(const TSegmentMatrices& AMatrices = SharedMatrices(),
+                           QObject* AParent = nullptr);
     ~TListVerdicts() override;
 
     // Forgets the verdicts held and starts judging the lines of Lines.
-    void Judge(std::shared_ptr<const TRecordLines> Lines);
+    void Judge(std::shared_ptr<const TRecordLines> ALines);
     // Forgets the verdicts held and judges nothing.
     void Clear();
 
     qsizetype Count() const { return FLines ? FLines->Count() : 0; }
     // The verdict of line Index; judged now when the worker has not yet come to it.
-    TRecordVerdict At(qsizetype Index) const;
+    TRecordVerdict At(qsizetype AIndex) const;
     // The nearest line after From (before it, going back) whose verdict is
     // not Match, going round the end; From itself when it is the only one;
     // -1 when every line matches.
-    qsizetype FindNotMatching(qsizetype From, bool Forward) const;
+    qsizetype FindNotMatching(qsizetype AFrom, bool AForward) const;
 
     // True once every line has its verdict; Counts is final from then on.
     bool IsComplete() const { return FComplete; }
@@ -59,7 +59,7 @@ signals:
     void Completed();
     // The worker stopped on an error, sent from the owner's thread: the
     // program goes on, and shows the error as it shows any other.
-    void Failed(std::exception_ptr Error);
+    void Failed(std::exception_ptr AError);
 
 private:
     // A verdict byte: 0 until the line is judged, then 1 + its TRecordVerdict.
@@ -67,10 +67,10 @@ private:
     static_assert(sizeof(TVerdictByte) == 1);
 
     void Stop();
-    void Work(const std::stop_token& Stop, std::uint64_t Generation);
-    void Complete(std::uint64_t Generation, TCounts Counts);
-    void Fail(std::uint64_t Generation, const std::exception_ptr& Error);
-    TRecordVerdict JudgeLine(qsizetype Index, TRecordCut& Cut, QString& Buffer) const;
+    void Work(const std::stop_token& AStop, std::uint64_t AGeneration);
+    void Complete(std::uint64_t AGeneration, TCounts ACounts);
+    void Fail(std::uint64_t AGeneration, const std::exception_ptr& AError);
+    TRecordVerdict JudgeLine(qsizetype AIndex, TRecordCut& ACut, QString& ABuffer) const;
 
     const TSegmentMatrices& FMatrices;
     std::shared_ptr<const TRecordLines> FLines;

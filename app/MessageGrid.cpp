@@ -11,8 +11,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-TMessageGridModel::TMessageGridModel(QObject* Parent)
-    : QAbstractTableModel(Parent), FLines(std::make_shared<TRecordLines>()),
+TMessageGridModel::TMessageGridModel(QObject* AParent)
+    : QAbstractTableModel(AParent), FLines(std::make_shared<TRecordLines>()),
       FVerdicts(SharedMatrices()) {
     connect(&FVerdicts, &TListVerdicts::Completed, this, &TMessageGridModel::VerdictsComplete);
     connect(&FVerdicts, &TListVerdicts::Failed, this, &TMessageGridModel::VerdictsFailed);
@@ -23,30 +23,30 @@ int TMessageGridModel::DataRows() const {
     return int(std::max<qsizetype>(1, lines));
 }
 
-qsizetype TMessageGridModel::LineOfRow(int Row) const {
-    const qsizetype index = Row - 1;
+qsizetype TMessageGridModel::LineOfRow(int ARow) const {
+    const qsizetype index = ARow - 1;
     if (FOnlyBad)
         return index >= 0 && index < qsizetype(FBadLines.size()) ? FBadLines[size_t(index)] : -1;
     return index >= 0 && index < FLines->Count() ? index : -1;
 }
 
-int TMessageGridModel::NearestRowOfLine(qsizetype Line) const {
+int TMessageGridModel::NearestRowOfLine(qsizetype ALine) const {
     if (!FOnlyBad)
-        return Line >= 0 && Line < FLines->Count() ? int(Line + 1) : 1;
+        return ALine >= 0 && ALine < FLines->Count() ? int(ALine + 1) : 1;
     if (FBadLines.empty())
         return 1;
-    const auto at = std::lower_bound(FBadLines.begin(), FBadLines.end(), Line);
+    const auto at = std::lower_bound(FBadLines.begin(), FBadLines.end(), ALine);
     const auto shown = at == FBadLines.end() ? at - 1 : at;
     return int(shown - FBadLines.begin()) + 1;
 }
 
-QString TMessageGridModel::Cell(int Row) const {
-    const qsizetype line = LineOfRow(Row);
+QString TMessageGridModel::Cell(int ARow) const {
+    const qsizetype line = LineOfRow(ARow);
     return line >= 0 ? FLines->Line(line) : QString();
 }
 
-QString TMessageGridModel::ShownCell(int Row) const {
-    const qsizetype line = LineOfRow(Row);
+QString TMessageGridModel::ShownCell(int ARow) const {
+    const qsizetype line = LineOfRow(ARow);
     if (line < 0)
         return QString();
     if (FLines->LineLength(line) <= ShownLength)
@@ -54,9 +54,9 @@ QString TMessageGridModel::ShownCell(int Row) const {
     return FLines->Line(line, ShownLength) + GoesOnMark;
 }
 
-void TMessageGridModel::ShowRowsOf(std::shared_ptr<const TRecordLines> Lines) {
+void TMessageGridModel::ShowRowsOf(std::shared_ptr<const TRecordLines> ALines) {
     beginResetModel();
-    FLines = std::move(Lines);
+    FLines = std::move(ALines);
     FVerdicts.Judge(FLines);
     if (FOnlyBad)
         PickBadRows();
@@ -67,8 +67,8 @@ void TMessageGridModel::Clear() {
     ShowRowsOf(std::make_shared<TRecordLines>());
 }
 
-void TMessageGridModel::Assign(TRecordLines&& Lines) {
-    ShowRowsOf(std::make_shared<TRecordLines>(std::move(Lines)));
+void TMessageGridModel::Assign(TRecordLines&& ALines) {
+    ShowRowsOf(std::make_shared<TRecordLines>(std::move(ALines)));
 }
 
 void TMessageGridModel::PickBadRows() {
@@ -79,11 +79,11 @@ void TMessageGridModel::PickBadRows() {
     FBadLines.shrink_to_fit();
 }
 
-void TMessageGridModel::SetOnlyBad(bool OnlyBad) {
-    if (OnlyBad == FOnlyBad)
+void TMessageGridModel::SetOnlyBad(bool AOnlyBad) {
+    if (AOnlyBad == FOnlyBad)
         return;
     beginResetModel();
-    FOnlyBad = OnlyBad;
+    FOnlyBad = AOnlyBad;
     if (FOnlyBad)
         PickBadRows();
     else
@@ -91,48 +91,48 @@ void TMessageGridModel::SetOnlyBad(bool OnlyBad) {
     endResetModel();
 }
 
-int TMessageGridModel::NextBadRow(int Row, bool Forward, bool& Wrapped) const {
-    Wrapped = false;
+int TMessageGridModel::NextBadRow(int ARow, bool AForward, bool& AWrapped) const {
+    AWrapped = false;
     const int rows = FOnlyBad ? int(FBadLines.size()) : int(FLines->Count());
     if (rows == 0)
         return -1;
     if (FOnlyBad) { // every row is a bad one
-        int next = Row + (Forward ? 1 : -1);
-        Wrapped = next < 1 || next > rows;
-        return Wrapped ? (Forward ? 1 : rows) : next;
+        int next = ARow + (AForward ? 1 : -1);
+        AWrapped = next < 1 || next > rows;
+        return AWrapped ? (AForward ? 1 : rows) : next;
     }
-    const qsizetype from = std::clamp<qsizetype>(Row - 1, 0, rows - 1);
-    const qsizetype line = FVerdicts.FindNotMatching(from, Forward);
+    const qsizetype from = std::clamp<qsizetype>(ARow - 1, 0, rows - 1);
+    const qsizetype line = FVerdicts.FindNotMatching(from, AForward);
     if (line < 0)
         return -1;
-    Wrapped = Forward ? line <= from : line >= from;
+    AWrapped = AForward ? line <= from : line >= from;
     return int(line + 1);
 }
 
-int TMessageGridModel::rowCount(const QModelIndex& Parent) const {
-    return Parent.isValid() ? 0 : DataRows();
+int TMessageGridModel::rowCount(const QModelIndex& AParent) const {
+    return AParent.isValid() ? 0 : DataRows();
 }
 
-int TMessageGridModel::columnCount(const QModelIndex& Parent) const {
-    return Parent.isValid() ? 0 : 1;
+int TMessageGridModel::columnCount(const QModelIndex& AParent) const {
+    return AParent.isValid() ? 0 : 1;
 }
 
-QVariant TMessageGridModel::data(const QModelIndex& Index, int Role) const {
-    if (!Index.isValid())
+QVariant TMessageGridModel::data(const QModelIndex& AIndex, int ARole) const {
+    if (!AIndex.isValid())
         return {};
-    switch (Role) {
+    switch (ARole) {
     case Qt::DisplayRole:
-        return ShownCell(Index.row() + 1);
+        return ShownCell(AIndex.row() + 1);
     case Qt::DecorationRole:
     case Qt::AccessibleDescriptionRole:
     case VerdictRole: {
-        const qsizetype line = LineOfRow(Index.row() + 1);
+        const qsizetype line = LineOfRow(AIndex.row() + 1);
         if (line < 0)
             return {};
         const TRecordVerdict verdict = FVerdicts.At(line);
-        if (Role == Qt::DecorationRole)
+        if (ARole == Qt::DecorationRole)
             return VerdictMark(verdict);
-        if (Role == Qt::AccessibleDescriptionRole)
+        if (ARole == Qt::AccessibleDescriptionRole)
             return RecordVerdictText(verdict);
         return int(verdict);
     }
@@ -141,48 +141,49 @@ QVariant TMessageGridModel::data(const QModelIndex& Index, int Role) const {
     }
 }
 
-QVariant TMessageGridModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+QVariant TMessageGridModel::headerData(int ASection, Qt::Orientation AOrientation,
+                                       int ARole) const {
     // Only the rows' header says anything: the line number of a row's record.
-    if (Orientation != Qt::Vertical || Role != Qt::DisplayRole)
+    if (AOrientation != Qt::Vertical || ARole != Qt::DisplayRole)
         return {};
-    const qsizetype line = LineOfRow(Section + 1);
+    const qsizetype line = LineOfRow(ASection + 1);
     return line >= 0 ? QVariant(QString::number(line + 1)) : QVariant();
 }
 
-Qt::ItemFlags TMessageGridModel::flags(const QModelIndex& Index) const {
-    return Index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
-                           : Qt::NoItemFlags;
+Qt::ItemFlags TMessageGridModel::flags(const QModelIndex& AIndex) const {
+    return AIndex.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                            : Qt::NoItemFlags;
 }
 
-TGridSelectionModel::TGridSelectionModel(TMessageGridModel* Model, TMessageGrid* Grid)
-    : QItemSelectionModel(Model, Grid), FGrid(Grid) {}
+TGridSelectionModel::TGridSelectionModel(TMessageGridModel* AModel, TMessageGrid* AGrid)
+    : QItemSelectionModel(AModel, AGrid), FGrid(AGrid) {}
 
-void TGridSelectionModel::setCurrentIndex(const QModelIndex& Index,
-                                          QItemSelectionModel::SelectionFlags Command) {
-    if (!FGrid->FQuiet && Index.isValid() && Index.row() != currentIndex().row() &&
+void TGridSelectionModel::setCurrentIndex(const QModelIndex& AIndex,
+                                          QItemSelectionModel::SelectionFlags ACommand) {
+    if (!FGrid->FQuiet && AIndex.isValid() && AIndex.row() != currentIndex().row() &&
         FGrid->OnSelectCell) {
         bool canSelect = true;
-        FGrid->OnSelectCell(FGrid, Index.column(), Index.row() + 1, canSelect);
+        FGrid->OnSelectCell(FGrid, AIndex.column(), AIndex.row() + 1, canSelect);
         if (!canSelect) {
-            FRefusedRow = Index.row();
+            FRefusedRow = AIndex.row();
             return;
         }
     }
     FRefusedRow = -1;
-    QItemSelectionModel::setCurrentIndex(Index, Command);
+    QItemSelectionModel::setCurrentIndex(AIndex, ACommand);
 }
 
-void TGridSelectionModel::select(const QItemSelection& Selection,
-                                 QItemSelectionModel::SelectionFlags Command) {
+void TGridSelectionModel::select(const QItemSelection& ASelection,
+                                 QItemSelectionModel::SelectionFlags ACommand) {
     // A click selects after it has asked to move the current row; a refused
     // row stays unselected.
-    if (FRefusedRow >= 0 && Selection.contains(model()->index(FRefusedRow, 0)))
+    if (FRefusedRow >= 0 && ASelection.contains(model()->index(FRefusedRow, 0)))
         return;
-    QItemSelectionModel::select(Selection, Command);
+    QItemSelectionModel::select(ASelection, ACommand);
 }
 
-TMessageGrid::TMessageGrid(QWidget* Parent)
-    : QTableView(Parent), FModel(new TMessageGridModel(this)) {
+TMessageGrid::TMessageGrid(QWidget* AParent)
+    : QTableView(AParent), FModel(new TMessageGridModel(this)) {
     setModel(FModel);
     QItemSelectionModel* standard = selectionModel();
     setSelectionModel(new TGridSelectionModel(FModel, this));
@@ -223,8 +224,8 @@ TMessageGrid::TMessageGrid(QWidget* Parent)
     SetCurrentRowQuietly(1);
 }
 
-QString TMessageGrid::Cells(int Col, int Row) const {
-    return Col == 0 ? FModel->Cell(Row) : QString();
+QString TMessageGrid::Cells(int ACol, int ARow) const {
+    return ACol == 0 ? FModel->Cell(ARow) : QString();
 }
 
 int TMessageGrid::Row() const {
@@ -232,9 +233,9 @@ int TMessageGrid::Row() const {
     return current.isValid() ? current.row() + 1 : 1;
 }
 
-void TMessageGrid::SetCurrentRowQuietly(int Row) {
+void TMessageGrid::SetCurrentRowQuietly(int ARow) {
     FQuiet = true;
-    const QModelIndex index = FModel->index(Row - 1, 0);
+    const QModelIndex index = FModel->index(ARow - 1, 0);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                  QItemSelectionModel::Rows);
     FQuiet = false;
@@ -245,18 +246,18 @@ void TMessageGrid::Clear() {
     SetCurrentRowQuietly(1);
 }
 
-void TMessageGrid::Assign(TRecordLines&& Lines) {
-    FModel->Assign(std::move(Lines));
+void TMessageGrid::Assign(TRecordLines&& ALines) {
+    FModel->Assign(std::move(ALines));
     SetCurrentRowQuietly(1);
 }
 
-void TMessageGrid::SetOnlyBad(bool OnlyBad) {
+void TMessageGrid::SetOnlyBad(bool AOnlyBad) {
     const qsizetype line = FModel->LineOfRow(Row());
     // Across, the list stays where the user left it: taken before the new
     // current row scrolls it.
     const int across = horizontalScrollBar()->value();
-    FModel->SetOnlyBad(OnlyBad);
-    verticalHeader()->setVisible(OnlyBad);
+    FModel->SetOnlyBad(AOnlyBad);
+    verticalHeader()->setVisible(AOnlyBad);
     const int row = FModel->NearestRowOfLine(line);
     // The model was reset: no row is current, so any row counts as a move.
     if (FModel->LineOfRow(row) == line)
@@ -267,18 +268,18 @@ void TMessageGrid::SetOnlyBad(bool OnlyBad) {
     horizontalScrollBar()->setValue(across);
 }
 
-bool TMessageGrid::GoToBadRow(bool Forward, bool& Wrapped) {
-    const int row = FModel->NextBadRow(Row(), Forward, Wrapped);
+bool TMessageGrid::GoToBadRow(bool AForward, bool& AWrapped) {
+    const int row = FModel->NextBadRow(Row(), AForward, AWrapped);
     if (row < 0)
         return false;
     setCurrentIndex(FModel->index(row - 1, 0)); // and scrolls it into sight
     return true;
 }
 
-void TMessageGrid::keyPressEvent(QKeyEvent* Event) {
-    if (!Event->matches(QKeySequence::Copy))
-        return QTableView::keyPressEvent(Event);
-    Event->accept();
+void TMessageGrid::keyPressEvent(QKeyEvent* AEvent) {
+    if (!AEvent->matches(QKeySequence::Copy))
+        return QTableView::keyPressEvent(AEvent);
+    AEvent->accept();
     CopyCurrentRecord();
 }
 
@@ -286,11 +287,11 @@ void TMessageGrid::CopyCurrentRecord() const {
     QGuiApplication::clipboard()->setText(Cells(0, Row()));
 }
 
-void TMessageGrid::wheelEvent(QWheelEvent* Event) {
-    const int delta = Event->angleDelta().y();
+void TMessageGrid::wheelEvent(QWheelEvent* AEvent) {
+    const int delta = AEvent->angleDelta().y();
     if (delta == 0)
-        return QTableView::wheelEvent(Event); // sideways: scroll the wide column
-    Event->accept();
+        return QTableView::wheelEvent(AEvent); // sideways: scroll the wide column
+    AEvent->accept();
     FWheelRemainder += delta;
     const int notch = QWheelEvent::DefaultDeltasPerStep;
     while (FWheelRemainder >= notch || FWheelRemainder <= -notch) {
@@ -298,7 +299,7 @@ void TMessageGrid::wheelEvent(QWheelEvent* Event) {
         FWheelRemainder += up ? -notch : notch;
         bool handled = false;
         if (OnMouseWheel)
-            OnMouseWheel(this, Event->modifiers(), Event->position().toPoint(), handled);
+            OnMouseWheel(this, AEvent->modifiers(), AEvent->position().toPoint(), handled);
         if (handled)
             continue;
         // Each notch selects the next row down, or the previous one up, while

@@ -23,7 +23,7 @@
 class TMessageGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit TMessageGridModel(QObject* Parent);
+    explicit TMessageGridModel(QObject* AParent);
 
     // The verdict of a row's record, a TRecordVerdict as an int; nothing for
     // a row without a record.
@@ -32,25 +32,25 @@ public:
     // Rows of the list, the header row included.
     int RowCount() const { return 1 + DataRows(); }
     // The text of a row of the list; empty for the header row and empty rows.
-    QString Cell(int Row) const;
+    QString Cell(int ARow) const;
     // What the list shows of a row: the whole line up to ShownLength
     // characters; of a longer line its first ShownLength characters and
     // GoesOnMark. No column is wide enough to show more, and laying out a line
     // of millions of characters on every paint would stall the window.
-    QString ShownCell(int Row) const;
+    QString ShownCell(int ARow) const;
     static constexpr qsizetype ShownLength = 4096;
     static constexpr char16_t GoesOnMark = u'\u2026';
 
     // The index of a row's line in the source; -1 for a row without one.
-    qsizetype LineOfRow(int Row) const;
+    qsizetype LineOfRow(int ARow) const;
     // The row that shows Line, or, when it is hidden, the nearest shown row
     // after it (before it when none is after); 1 when no row shows a line.
-    int NearestRowOfLine(qsizetype Line) const;
+    int NearestRowOfLine(qsizetype ALine) const;
 
     // Cuts the list to two rows, row 1 empty.
     void Clear();
     // Makes the lines rows 1 to n (at least two rows in all).
-    void Assign(TRecordLines&& Lines);
+    void Assign(TRecordLines&& ALines);
 
     qsizetype LineCount() const { return FLines->Count(); }
     // The lines, shared with whoever reads them on another thread.
@@ -65,28 +65,28 @@ public:
     const std::vector<qint32>& BadLines() const { return FBadLines; }
     // Hides the rows of matching records, or shows every row again. Hiding
     // judges at once the records the background has not come to yet.
-    void SetOnlyBad(bool OnlyBad);
+    void SetOnlyBad(bool AOnlyBad);
 
     // The next row after Row (before it, going back) whose record's verdict
     // is not Match, going round the end; Wrapped tells whether it went round.
     // -1 when there is none.
-    int NextBadRow(int Row, bool Forward, bool& Wrapped) const;
+    int NextBadRow(int ARow, bool AForward, bool& AWrapped) const;
 
-    int rowCount(const QModelIndex& Parent = {}) const override;
-    int columnCount(const QModelIndex& Parent = {}) const override;
-    QVariant data(const QModelIndex& Index, int Role) const override;
-    QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
-    Qt::ItemFlags flags(const QModelIndex& Index) const override;
+    int rowCount(const QModelIndex& AParent = {}) const override;
+    int columnCount(const QModelIndex& AParent = {}) const override;
+    QVariant data(const QModelIndex& AIndex, int ARole) const override;
+    QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override;
+    Qt::ItemFlags flags(const QModelIndex& AIndex) const override;
 
 signals:
     // Every record has its verdict: the counts are final.
     void VerdictsComplete();
     // Judging in the background stopped on Error.
-    void VerdictsFailed(std::exception_ptr Error);
+    void VerdictsFailed(std::exception_ptr AError);
 
 private:
     int DataRows() const;
-    void ShowRowsOf(std::shared_ptr<const TRecordLines> Lines);
+    void ShowRowsOf(std::shared_ptr<const TRecordLines> ALines);
     void PickBadRows();
 
     std::shared_ptr<const TRecordLines> FLines; // shared with the verdicts' worker
@@ -102,12 +102,12 @@ class TMessageGrid;
 class TGridSelectionModel : public QItemSelectionModel {
     Q_OBJECT
 public:
-    TGridSelectionModel(TMessageGridModel* Model, TMessageGrid* Grid);
+    TGridSelectionModel(TMessageGridModel* AModel, TMessageGrid* AGrid);
 
-    void setCurrentIndex(const QModelIndex& Index,
-                         QItemSelectionModel::SelectionFlags Command) override;
-    void select(const QItemSelection& Selection,
-                QItemSelectionModel::SelectionFlags Command) override;
+    void setCurrentIndex(const QModelIndex& AIndex,
+                         QItemSelectionModel::SelectionFlags ACommand) override;
+    void select(const QItemSelection& ASelection,
+                QItemSelectionModel::SelectionFlags ACommand) override;
     using QItemSelectionModel::select;
 
 private:
@@ -121,7 +121,7 @@ private:
 class TMessageGrid : public QTableView {
     Q_OBJECT
 public:
-    explicit TMessageGrid(QWidget* Parent);
+    explicit TMessageGrid(QWidget* AParent);
 
     static constexpr int DefaultColWidth = 500;
     static constexpr int DefaultRowHeight = 16;
@@ -129,7 +129,7 @@ public:
 
     TMessageGridModel* Model() const { return FModel; }
     int RowCount() const { return FModel->RowCount(); }
-    QString Cells(int Col, int Row) const;
+    QString Cells(int ACol, int ARow) const;
     // The current row; 1 when no data row has been chosen.
     int Row() const;
 
@@ -138,17 +138,17 @@ public:
     void Clear();
     // Fills rows 1 to n with Lines; row 1 becomes current without asking the
     // selection handler.
-    void Assign(TRecordLines&& Lines);
+    void Assign(TRecordLines&& ALines);
 
     // Shows only the rows of records whose verdict is not Match, each with its
     // line number beside it, or every row again. The current record stays
     // current while it is shown; otherwise the nearest shown one becomes
     // current as a selection by the user does.
-    void SetOnlyBad(bool OnlyBad);
+    void SetOnlyBad(bool AOnlyBad);
     // Makes the next row (the previous one, going back) whose record's verdict
     // is not Match current, as a selection by the user does, going round the
     // end. False when there is none; Wrapped tells whether it went round.
-    bool GoToBadRow(bool Forward, bool& Wrapped);
+    bool GoToBadRow(bool AForward, bool& AWrapped);
 
     // Puts the whole line of the current row on the clipboard (Ctrl+C).
     void CopyCurrentRecord() const;
@@ -161,13 +161,13 @@ public:
     std::function<void(QObject*, Qt::KeyboardModifiers, const QPoint&, bool&)> OnMouseWheel;
 
 protected:
-    void wheelEvent(QWheelEvent* Event) override;
+    void wheelEvent(QWheelEvent* AEvent) override;
     // Copy takes the whole line of the current row, not what the list shows of it.
-    void keyPressEvent(QKeyEvent* Event) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
     friend class TGridSelectionModel;
-    void SetCurrentRowQuietly(int Row);
+    void SetCurrentRowQuietly(int ARow);
 
     TMessageGridModel* FModel;
     bool FQuiet = false;     // the grid moves its own current row: nobody is asked

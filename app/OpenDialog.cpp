@@ -4,16 +4,16 @@
 
 #include <QFileDialog>
 
-TOpenDialog::TOpenDialog(QObject* Owner) : QObject(Owner) {
+TOpenDialog::TOpenDialog(QObject* AOwner) : QObject(AOwner) {
     setObjectName(QStringLiteral("OpenDialog"));
 }
 
-bool TOpenDialog::Execute(QWidget* Parent) {
+bool TOpenDialog::Execute(QWidget* AParent) {
     // The dialog answers with a URL, which carries every byte of the name;
     // its plain-text answer would turn a byte that is not UTF-8 into U+FFFD.
     const QString folder = !FInitialFolder.isEmpty() ? FInitialFolder : FolderOfFileName(FFileName);
     const QUrl start = folder.isEmpty() ? QUrl() : UrlOfFileName(folder);
-    const QUrl chosen = QFileDialog::getOpenFileUrl(Parent, QString(), start, QString(), nullptr,
+    const QUrl chosen = QFileDialog::getOpenFileUrl(AParent, QString(), start, QString(), nullptr,
                                                     {}, {QStringLiteral("file")});
     if (chosen.isEmpty())
         return false;

@@ -14,13 +14,13 @@ class QWidget;
 class TOpenDialog : public QObject {
     Q_OBJECT
 public:
-    explicit TOpenDialog(QObject* Owner);
+    explicit TOpenDialog(QObject* AOwner);
 
-    virtual bool Execute(QWidget* Parent);
+    virtual bool Execute(QWidget* AParent);
     QString FileName() const { return FFileName; }
-    void SetFileName(const QString& FileName) { FFileName = FileName; }
+    void SetFileName(const QString& AFileName) { FFileName = AFileName; }
     QString InitialFolder() const { return FInitialFolder; }
-    void SetInitialFolder(const QString& Folder) { FInitialFolder = Folder; }
+    void SetInitialFolder(const QString& AFolder) { FInitialFolder = AFolder; }
 
 private:
     QString FFileName;

@@ -4,8 +4,8 @@
 #include <QEvent>
 #include <algorithm>
 
-TPanel::TPanel(QWidget* Parent, TBevel Bevel) : QFrame(Parent) {
-    if (Bevel == bvRaised) {
+TPanel::TPanel(QWidget* AParent, TBevel ABevel) : QFrame(AParent) {
+    if (ABevel == bvRaised) {
         setFrameStyle(QFrame::Panel | QFrame::Raised);
         setLineWidth(1);
     } else {
@@ -13,51 +13,52 @@ TPanel::TPanel(QWidget* Parent, TBevel Bevel) : QFrame(Parent) {
     }
 }
 
-TPanel::TAnchorRule TPanel::RuleFor(QWidget* Child, const QRect& Bounds, TAnchors Anchors) const {
-    return {Child, Anchors, Bounds, width() - (Bounds.x() + Bounds.width()),
-            height() - (Bounds.y() + Bounds.height())};
+TPanel::TAnchorRule TPanel::RuleFor(QWidget* AChild, const QRect& ABounds,
+                                    TAnchors AAnchors) const {
+    return {AChild, AAnchors, ABounds, width() - (ABounds.x() + ABounds.width()),
+            height() - (ABounds.y() + ABounds.height())};
 }
 
-void TPanel::Place(QWidget* Child, const QRect& Bounds, TAnchors Anchors) {
-    Child->setGeometry(Bounds);
-    const TAnchorRule rule = RuleFor(Child, Bounds, Anchors);
+void TPanel::Place(QWidget* AChild, const QRect& ABounds, TAnchors AAnchors) {
+    AChild->setGeometry(ABounds);
+    const TAnchorRule rule = RuleFor(AChild, ABounds, AAnchors);
     auto found = std::find_if(FAnchored.begin(), FAnchored.end(),
-                              [&](const TAnchorRule& r) { return r.Child == Child; });
+                              [&](const TAnchorRule& AR) { return AR.Child == AChild; });
     if (found != FAnchored.end())
         *found = rule;
     else
         FAnchored.push_back(rule);
 }
 
-void TPanel::BoundsChanged(QWidget* Child) {
+void TPanel::BoundsChanged(QWidget* AChild) {
     for (TAnchorRule& rule : FAnchored)
-        if (rule.Child == Child)
-            rule = RuleFor(Child, Child->geometry(), rule.Anchors);
+        if (rule.Child == AChild)
+            rule = RuleFor(AChild, AChild->geometry(), rule.Anchors);
 }
 
-void TPanel::ApplyAnchors(const TAnchorRule& Rule) const {
-    QRect bounds = Rule.Bounds;
-    if (Rule.Anchors.testFlag(akRight)) {
-        const int right = width() - Rule.RightGap;
-        if (Rule.Anchors.testFlag(akLeft))
+void TPanel::ApplyAnchors(const TAnchorRule& ARule) const {
+    QRect bounds = ARule.Bounds;
+    if (ARule.Anchors.testFlag(akRight)) {
+        const int right = width() - ARule.RightGap;
+        if (ARule.Anchors.testFlag(akLeft))
             bounds.setWidth(std::max(0, right - bounds.x()));
         else
             bounds.moveLeft(right - bounds.width());
     }
-    if (Rule.Anchors.testFlag(akBottom)) {
-        const int bottom = height() - Rule.BottomGap;
-        if (Rule.Anchors.testFlag(akTop))
+    if (ARule.Anchors.testFlag(akBottom)) {
+        const int bottom = height() - ARule.BottomGap;
+        if (ARule.Anchors.testFlag(akTop))
             bounds.setHeight(std::max(0, bottom - bounds.y()));
         else
             bounds.moveTop(bottom - bounds.height());
     }
-    if (Rule.Child->geometry() != bounds)
-        Rule.Child->setGeometry(bounds);
+    if (ARule.Child->geometry() != bounds)
+        ARule.Child->setGeometry(bounds);
 }
 
-void TPanel::Dock(QWidget* Child, TAlign Align, const TMargins& Margins) {
-    FDocked.push_back({Child, Align, Margins});
-    Child->installEventFilter(this);
+void TPanel::Dock(QWidget* AChild, TAlign AAlign, const TMargins& AMargins) {
+    FDocked.push_back({AChild, AAlign, AMargins});
+    AChild->installEventFilter(this);
     ArrangeDocked();
 }
 
@@ -71,9 +72,9 @@ int TPanel::DockedTopHeight() const {
 
 void TPanel::ArrangeDocked() {
     QRect free = contentsRect();
-    const auto place = [](QWidget* child, const QRect& bounds) {
-        if (child->geometry() != bounds)
-            child->setGeometry(bounds);
+    const auto place = [](QWidget* AChild, const QRect& ABounds) {
+        if (AChild->geometry() != ABounds)
+            AChild->setGeometry(ABounds);
     };
     for (TAlign align :
          {TAlign::Top, TAlign::Bottom, TAlign::Left, TAlign::Right, TAlign::Client}) {
@@ -121,28 +122,28 @@ void TPanel::Realign() {
         ApplyAnchors(rule);
 }
 
-void TPanel::resizeEvent(QResizeEvent* Event) {
-    QFrame::resizeEvent(Event);
+void TPanel::resizeEvent(QResizeEvent* AEvent) {
+    QFrame::resizeEvent(AEvent);
     Realign();
 }
 
-void TPanel::childEvent(QChildEvent* Event) {
-    if (Event->removed()) {
-        QObject* child = Event->child();
-        std::erase_if(FAnchored, [&](const TAnchorRule& r) { return r.Child == child; });
+void TPanel::childEvent(QChildEvent* AEvent) {
+    if (AEvent->removed()) {
+        QObject* child = AEvent->child();
+        std::erase_if(FAnchored, [&](const TAnchorRule& AR) { return AR.Child == child; });
         const auto docked =
-            std::erase_if(FDocked, [&](const TDockRule& r) { return r.Child == child; });
+            std::erase_if(FDocked, [&](const TDockRule& AR) { return AR.Child == child; });
         if (docked)
             ArrangeDocked();
     }
-    QFrame::childEvent(Event);
+    QFrame::childEvent(AEvent);
 }
 
-bool TPanel::eventFilter(QObject* Watched, QEvent* Event) {
+bool TPanel::eventFilter(QObject* AWatched, QEvent* AEvent) {
     // A docked child that is shown or hidden gives or takes room from the others.
-    if (Event->type() == QEvent::ShowToParent || Event->type() == QEvent::HideToParent)
+    if (AEvent->type() == QEvent::ShowToParent || AEvent->type() == QEvent::HideToParent)
         if (std::any_of(FDocked.begin(), FDocked.end(),
-                        [&](const TDockRule& r) { return r.Child == Watched; }))
+                        [&](const TDockRule& AR) { return AR.Child == AWatched; }))
             ArrangeDocked();
-    return QFrame::eventFilter(Watched, Event);
+    return QFrame::eventFilter(AWatched, AEvent);
 }

@@ -28,18 +28,18 @@ class TPanel : public QFrame {
     Q_OBJECT
 public:
     enum TBevel { bvNone, bvRaised };
-    explicit TPanel(QWidget* Parent, TBevel Bevel = bvRaised);
+    explicit TPanel(QWidget* AParent, TBevel ABevel = bvRaised);
 
     // Puts Child at Bounds and from then on keeps its anchored edges at their
     // present distance to this panel's edges.
-    void Place(QWidget* Child, const QRect& Bounds, TAnchors Anchors = DefaultAnchors);
+    void Place(QWidget* AChild, const QRect& ABounds, TAnchors AAnchors = DefaultAnchors);
     // Child has moved or resized by itself (a label fitted to a new caption):
     // its present bounds become its rest position.
-    void BoundsChanged(QWidget* Child);
+    void BoundsChanged(QWidget* AChild);
 
     // Docks Child after every child docked so far. Its size across the docking
     // direction is kept; Margins keep it off its neighbours.
-    void Dock(QWidget* Child, TAlign Align, const TMargins& Margins = {});
+    void Dock(QWidget* AChild, TAlign AAlign, const TMargins& AMargins = {});
     // The height taken by the children docked to the top.
     int DockedTopHeight() const;
 
@@ -47,9 +47,9 @@ public:
     void Realign();
 
 protected:
-    void resizeEvent(QResizeEvent* Event) override;
-    void childEvent(QChildEvent* Event) override;
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+    void childEvent(QChildEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     struct TAnchorRule {
@@ -65,8 +65,8 @@ private:
         TMargins Margins;
     };
 
-    void ApplyAnchors(const TAnchorRule& Rule) const;
-    TAnchorRule RuleFor(QWidget* Child, const QRect& Bounds, TAnchors Anchors) const;
+    void ApplyAnchors(const TAnchorRule& ARule) const;
+    TAnchorRule RuleFor(QWidget* AChild, const QRect& ABounds, TAnchors AAnchors) const;
     void ArrangeDocked();
 
     std::vector<TAnchorRule> FAnchored;

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <cstdio>
 
-TQuillonApplication::TQuillonApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+TQuillonApplication::TQuillonApplication(int& AArgc, char** AArgv) : QApplication(AArgc, AArgv) {
     setApplicationName(QStringLiteral("Quillon"));
     setApplicationDisplayName(QStringLiteral("Quillon"));
     InstallWindowStyle();
@@ -16,11 +16,11 @@ TQuillonApplication::TQuillonApplication(int& Argc, char** Argv) : QApplication(
     InstallAccessibleControls();
 }
 
-bool TQuillonApplication::notify(QObject* Receiver, QEvent* Event) {
+bool TQuillonApplication::notify(QObject* AReceiver, QEvent* AEvent) {
     bool result = false;
     ++FDeliveryDepth;
     try {
-        result = QApplication::notify(Receiver, Event);
+        result = QApplication::notify(AReceiver, AEvent);
     } catch (...) {
         if (!FPending)
             FPending = std::current_exception();
@@ -31,10 +31,10 @@ bool TQuillonApplication::notify(QObject* Receiver, QEvent* Event) {
     return result;
 }
 
-int TQuillonApplication::Run(const std::function<int()>& Body) {
+int TQuillonApplication::Run(const std::function<int()>& ABody) {
     std::exception_ptr error;
     try {
-        return Body();
+        return ABody();
     } catch (...) {
         error = std::current_exception();
     }
@@ -49,9 +49,9 @@ void TQuillonApplication::ShowPending() {
     ShowException(MessageOf(std::exchange(FPending, nullptr)));
 }
 
-QString TQuillonApplication::MessageOf(const std::exception_ptr& Error) {
+QString TQuillonApplication::MessageOf(const std::exception_ptr& AError) {
     try {
-        std::rethrow_exception(Error);
+        std::rethrow_exception(AError);
     } catch (const Exception& error) {
         return error.Message();
     } catch (const std::exception& error) {
@@ -61,16 +61,16 @@ QString TQuillonApplication::MessageOf(const std::exception_ptr& Error) {
     }
 }
 
-void TQuillonApplication::ShowException(const QString& Message) {
+void TQuillonApplication::ShowException(const QString& AMessage) {
     if (ExceptionPresenter)
-        return ExceptionPresenter(Message);
-    QMessageBox::critical(activeWindow(), applicationDisplayName(), Message);
+        return ExceptionPresenter(AMessage);
+    QMessageBox::critical(activeWindow(), applicationDisplayName(), AMessage);
 }
 
-void TQuillonApplication::RunHandler(const std::function<void()>& Handler) {
+void TQuillonApplication::RunHandler(const std::function<void()>& AHandler) {
     auto* app = qobject_cast<TQuillonApplication*>(QCoreApplication::instance());
     try {
-        Handler();
+        AHandler();
     } catch (...) {
         if (!app) // a program without this application object has no error box
             qCritical("%s", qPrintable(MessageOf(std::current_exception())));

@@ -22,14 +22,14 @@ QString TRecentFiles::LastFolder() const {
     return DecodeFileName(UserSettings().value(FolderKey).toByteArray());
 }
 
-void TRecentFiles::Add(const QString& FileName) {
+void TRecentFiles::Add(const QString& AFileName) {
     QStringList files = Files();
-    files.removeAll(FileName);
-    files.prepend(FileName);
+    files.removeAll(AFileName);
+    files.prepend(AFileName);
     QVariantList names;
     for (const QString& file : files.first(std::min(files.size(), MaxFiles)))
         names << EncodeFileName(file);
     QSettings settings = UserSettings();
     settings.setValue(FilesKey, names);
-    settings.setValue(FolderKey, EncodeFileName(FolderOfFileName(FileName)));
+    settings.setValue(FolderKey, EncodeFileName(FolderOfFileName(AFileName)));
 }

@@ -16,5 +16,5 @@ public:
     QString LastFolder() const;
     // Puts FileName (an absolute name) first, once, and forgets the oldest
     // beyond MaxFiles.
-    void Add(const QString& FileName);
+    void Add(const QString& AFileName);
 };

@@ -27,16 +27,16 @@ constexpr int ProgressMilliseconds = 250;
 
 } // namespace
 
-TRecordExport::TRecordExport(QMainWindow* Window, QMenu* FileMenu, QAction* Before,
-                             const TMessageGridModel* Records, TStatusLine* StatusLine)
-    : QObject(Window), FWindow(Window), FRecords(Records), FStatusLine(StatusLine),
+TRecordExport::TRecordExport(QMainWindow* AWindow, QMenu* AFileMenu, QAction* ABefore,
+                             const TMessageGridModel* ARecords, TStatusLine* AStatusLine)
+    : QObject(AWindow), FWindow(AWindow), FRecords(ARecords), FStatusLine(AStatusLine),
       FSaveDialog(new TSaveDialog(this)), FProgressTimer(new QTimer(this)) {
     miSaveRecords =
-        Named(new QAction(QStringLiteral("Save Records &As\u2026"), FileMenu), "miSaveRecords");
+        Named(new QAction(QStringLiteral("Save Records &As\u2026"), AFileMenu), "miSaveRecords");
     miSaveRecords->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
-    miExportResults = Named(new QAction(QStringLiteral("&Export Check Results\u2026"), FileMenu),
+    miExportResults = Named(new QAction(QStringLiteral("&Export Check Results\u2026"), AFileMenu),
                             "miExportResults");
-    FileMenu->insertActions(Before, {miSaveRecords, miExportResults});
+    AFileMenu->insertActions(ABefore, {miSaveRecords, miExportResults});
 
     ConnectHandler(miSaveRecords, &QAction::triggered, this,
                    [this] { miSaveRecordsClick(miSaveRecords); });
@@ -44,20 +44,20 @@ TRecordExport::TRecordExport(QMainWindow* Window, QMenu* FileMenu, QAction* Befo
                    [this] { miExportResultsClick(miExportResults); });
     // Nothing to write while no record is listed (before the first fill,
     // after an empty one, while a fetch runs).
-    connect(Records, &QAbstractItemModel::modelReset, this, [this] { UpdateEnabled(); });
+    connect(ARecords, &QAbstractItemModel::modelReset, this, [this] { UpdateEnabled(); });
     connect(&FExport, &TFileExport::Finished, this,
-            [this](const QString& FileName, const QString& Error) {
-                TQuillonApplication::RunHandler([&] { End(FileName, Error); });
+            [this](const QString& AFileName, const QString& Error) {
+                TQuillonApplication::RunHandler([&] { End(AFileName, Error); });
             });
     FProgressTimer->setInterval(ProgressMilliseconds);
     connect(FProgressTimer, &QTimer::timeout, this, [this] { ShowProgress(); });
     UpdateEnabled();
 }
 
-void TRecordExport::SetSaveDialog(TSaveDialog* Dialog) {
-    Dialog->setParent(this);
+void TRecordExport::SetSaveDialog(TSaveDialog* ADialog) {
+    ADialog->setParent(this);
     delete FSaveDialog;
-    FSaveDialog = Dialog;
+    FSaveDialog = ADialog;
 }
 
 void TRecordExport::UpdateEnabled() {
@@ -66,20 +66,20 @@ void TRecordExport::UpdateEnabled() {
     miExportResults->setEnabled(canWrite);
 }
 
-QString TRecordExport::RecordsTitle(const QString& Command) const {
+QString TRecordExport::RecordsTitle(const QString& ACommand) const {
     const qsizetype count = FRecords->LineCount();
-    QString title = QStringLiteral("%1: All %2").arg(Command, TStatusLine::RecordCountText(count));
+    QString title = QStringLiteral("%1: All %2").arg(ACommand, TStatusLine::RecordCountText(count));
     if (FRecords->OnlyBad())
         title += QStringLiteral(", the %1 hidden too")
                      .arg(TStatusLine::CountText(count - FRecords->BadRowCount()));
     return title;
 }
 
-bool TRecordExport::AskFileName(const QString& Command, const QString& Filter,
-                                const QString& Suffix) {
-    FSaveDialog->Title = RecordsTitle(Command);
-    FSaveDialog->Filter = Filter;
-    FSaveDialog->DefaultSuffix = Suffix;
+bool TRecordExport::AskFileName(const QString& ACommand, const QString& AFilter,
+                                const QString& ASuffix) {
+    FSaveDialog->Title = RecordsTitle(ACommand);
+    FSaveDialog->Filter = AFilter;
+    FSaveDialog->DefaultSuffix = ASuffix;
     // The folder of the file saved last, else of the file opened last.
     FSaveDialog->InitialFolder =
         FSaveDialog->FileName.isEmpty() ? TRecentFiles().LastFolder() : QString();
@@ -92,8 +92,8 @@ void TRecordExport::miSaveRecordsClick(QObject*) {
     const QString records = TStatusLine::RecordCountText(FRecords->LineCount());
     // The writer shares the lines: a list replaced meanwhile does not pull them away.
     Start(QStringLiteral("Saving %1").arg(records), QStringLiteral("Saved %1").arg(records),
-          [lines = FRecords->SharedLines()](TExportSink& Out) {
-              return WriteRecordLines(*lines, Out);
+          [lines = FRecords->SharedLines()](TExportSink& AOut) {
+              return WriteRecordLines(*lines, AOut);
           });
 }
 
@@ -103,15 +103,15 @@ void TRecordExport::miExportResultsClick(QObject*) {
     const QString records = TStatusLine::RecordCountText(FRecords->LineCount());
     Start(QStringLiteral("Exporting the check results of %1").arg(records),
           QStringLiteral("Exported the check results of %1").arg(records),
-          [lines = FRecords->SharedLines()](TExportSink& Out) {
-              return WriteCheckResults(*lines, SharedMatrices(), Out);
+          [lines = FRecords->SharedLines()](TExportSink& AOut) {
+              return WriteCheckResults(*lines, SharedMatrices(), AOut);
           });
 }
 
-void TRecordExport::Start(const QString& Doing, const QString& Done, TExportWriter Writer) {
-    FDoing = Doing;
-    FDone = Done;
-    FExport.Start(FSaveDialog->FileName, FRecords->LineCount(), std::move(Writer));
+void TRecordExport::Start(const QString& ADoing, const QString& ADone, TExportWriter AWriter) {
+    FDoing = ADoing;
+    FDone = ADone;
+    FExport.Start(FSaveDialog->FileName, FRecords->LineCount(), std::move(AWriter));
     UpdateEnabled();
     ShowProgress();
     FProgressTimer->start();
@@ -123,11 +123,11 @@ void TRecordExport::ShowProgress() {
                                   .arg(int(FExport.Progress() * 100)));
 }
 
-void TRecordExport::End(const QString& FileName, const QString& Error) {
+void TRecordExport::End(const QString& AFileName, const QString& AError) {
     FProgressTimer->stop();
     FStatusLine->ClearNote();
     UpdateEnabled();
-    if (!Error.isEmpty())
-        throw Exception(Error);
-    FStatusLine->ShowNote(QStringLiteral("%1 to %2").arg(FDone, FileName));
+    if (!AError.isEmpty())
+        throw Exception(AError);
+    FStatusLine->ShowNote(QStringLiteral("%1 to %2").arg(FDone, AFileName));
 }

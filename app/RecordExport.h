@@ -24,30 +24,30 @@ class TRecordExport : public QObject {
     Q_OBJECT
 public:
     // Adds the two items to FileMenu before Before.
-    TRecordExport(QMainWindow* Window, QMenu* FileMenu, QAction* Before,
-                  const TMessageGridModel* Records, TStatusLine* StatusLine);
+    TRecordExport(QMainWindow* AWindow, QMenu* AFileMenu, QAction* ABefore,
+                  const TMessageGridModel* ARecords, TStatusLine* AStatusLine);
 
     QAction* miSaveRecords;
     QAction* miExportResults;
 
     TSaveDialog* SaveDialog() const { return FSaveDialog; }
     // Puts another dialog in place of the file-save dialog; this object owns it.
-    void SetSaveDialog(TSaveDialog* Dialog);
+    void SetSaveDialog(TSaveDialog* ADialog);
 
     // Whether a file is being written.
     bool Running() const { return FExport.Running(); }
 
-    void miSaveRecordsClick(QObject* Sender);
-    void miExportResultsClick(QObject* Sender);
+    void miSaveRecordsClick(QObject* ASender);
+    void miExportResultsClick(QObject* ASender);
 
 private:
     // Asks for the file to write; false when the user cancels.
-    bool AskFileName(const QString& Command, const QString& Filter, const QString& Suffix);
+    bool AskFileName(const QString& ACommand, const QString& AFilter, const QString& ASuffix);
     // Which records a command writes, for the dialog's title.
-    QString RecordsTitle(const QString& Command) const;
-    void Start(const QString& Doing, const QString& Done, TExportWriter Writer);
+    QString RecordsTitle(const QString& ACommand) const;
+    void Start(const QString& ADoing, const QString& ADone, TExportWriter AWriter);
     void ShowProgress();
-    void End(const QString& FileName, const QString& Error);
+    void End(const QString& AFileName, const QString& AError);
     void UpdateEnabled();
 
     QMainWindow* FWindow;

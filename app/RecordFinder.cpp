@@ -15,9 +15,9 @@ constexpr qint64 ReportInterval = 40'000'000; // nanoseconds
 constexpr qsizetype LeastPieceRows = 65536;
 constexpr unsigned MostWorkers = 4;
 
-size_t PieceCount(qsizetype Rows) {
+size_t PieceCount(qsizetype ARows) {
     const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, MostWorkers);
-    return size_t(std::clamp<qsizetype>(Rows / LeastPieceRows, 1, cores));
+    return size_t(std::clamp<qsizetype>(ARows / LeastPieceRows, 1, cores));
 }
 
 } // namespace

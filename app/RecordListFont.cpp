@@ -13,10 +13,10 @@ bool TRecordListFont::FixedWidth() const {
     return UserSettings().value(FixedWidthKey, false).toBool();
 }
 
-void TRecordListFont::SetFixedWidth(bool FixedWidth) {
-    UserSettings().setValue(FixedWidthKey, FixedWidth);
+void TRecordListFont::SetFixedWidth(bool AFixedWidth) {
+    UserSettings().setValue(FixedWidthKey, AFixedWidth);
 }
 
-QFont TRecordListFont::Font(bool FixedWidth) {
-    return FixedWidth ? FixedListFont() : WindowFont();
+QFont TRecordListFont::Font(bool AFixedWidth) {
+    return AFixedWidth ? FixedListFont() : WindowFont();
 }

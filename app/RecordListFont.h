@@ -10,8 +10,8 @@ class TRecordListFont {
 public:
     // The user's choice; false until one is made.
     bool FixedWidth() const;
-    void SetFixedWidth(bool FixedWidth);
+    void SetFixedWidth(bool AFixedWidth);
 
     // The font the list shows its records in for a choice.
-    static QFont Font(bool FixedWidth);
+    static QFont Font(bool AFixedWidth);
 };

@@ -4,12 +4,12 @@
 
 #include <QFileDialog>
 
-TSaveDialog::TSaveDialog(QObject* Owner) : QObject(Owner) {
+TSaveDialog::TSaveDialog(QObject* AOwner) : QObject(AOwner) {
     setObjectName(QStringLiteral("SaveDialog"));
 }
 
-bool TSaveDialog::Execute(QWidget* Parent) {
-    QFileDialog dialog(Parent, Title, QString(), Filter);
+bool TSaveDialog::Execute(QWidget* AParent) {
+    QFileDialog dialog(AParent, Title, QString(), Filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(DefaultSuffix);
     dialog.setSupportedSchemes({QStringLiteral("file")});

@@ -13,9 +13,9 @@ class QWidget;
 class TSaveDialog : public QObject {
     Q_OBJECT
 public:
-    explicit TSaveDialog(QObject* Owner);
+    explicit TSaveDialog(QObject* AOwner);
 
-    virtual bool Execute(QWidget* Parent);
+    virtual bool Execute(QWidget* AParent);
 
     QString Title;
     QString Filter;

@@ -14,8 +14,8 @@
 // there, as the files agencies exchange are; otherwise UTF-8 with its
 // byte-order mark; UTF-16 LE with its mark when a line holds half of a
 // surrogate pair, which UTF-8 cannot carry.
-TTextEncoding SavedEncodingOf(const TRecordLines& Lines);
+TTextEncoding SavedEncodingOf(const TRecordLines& ALines);
 
 // Writes every line of Lines; false when the sink stopped it (a stop asked
 // for, or a write refused).
-bool WriteRecordLines(const TRecordLines& Lines, TExportSink& Out);
+bool WriteRecordLines(const TRecordLines& ALines, TExportSink& AOut);

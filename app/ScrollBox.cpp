@@ -4,8 +4,8 @@
 #include <QStyle>
 #include <algorithm>
 
-TScrollBox::TScrollBox(QWidget* Parent)
-    : QScrollArea(Parent), FHost(new TPanel(nullptr, TPanel::bvNone)) {
+TScrollBox::TScrollBox(QWidget* AParent)
+    : QScrollArea(AParent), FHost(new TPanel(nullptr, TPanel::bvNone)) {
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -23,9 +23,9 @@ QList<QWidget*> TScrollBox::Controls() const {
     return controls;
 }
 
-void TScrollBox::SetVertScrollBarVisible(bool Visible) {
-    FVertBarVisible = Visible;
-    setVerticalScrollBarPolicy(Visible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+void TScrollBox::SetVertScrollBarVisible(bool AVisible) {
+    FVertBarVisible = AVisible;
+    setVerticalScrollBarPolicy(AVisible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     FitContent();
 }
 
@@ -41,7 +41,7 @@ void TScrollBox::FitContent() {
     FHost->Realign();
 }
 
-void TScrollBox::resizeEvent(QResizeEvent* Event) {
-    QScrollArea::resizeEvent(Event);
+void TScrollBox::resizeEvent(QResizeEvent* AEvent) {
+    QScrollArea::resizeEvent(AEvent);
     FitContent();
 }

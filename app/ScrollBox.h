@@ -11,7 +11,7 @@
 class TScrollBox : public QScrollArea {
     Q_OBJECT
 public:
-    explicit TScrollBox(QWidget* Parent);
+    explicit TScrollBox(QWidget* AParent);
 
     // The panel that the children live in; dock them with Host()->Dock(...).
     TPanel* Host() const { return FHost; }
@@ -21,14 +21,14 @@ public:
     // Width of the area the children may take while the scroll bar is hidden.
     int ClientWidth() const { return width() - 2 * frameWidth(); }
 
-    void SetVertScrollBarVisible(bool Visible);
+    void SetVertScrollBarVisible(bool AVisible);
     bool VertScrollBarVisible() const { return FVertBarVisible; }
 
     // Sizes the host for the present children and scroll bar state.
     void FitContent();
 
 protected:
-    void resizeEvent(QResizeEvent* Event) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
 
 private:
     TPanel* FHost;

@@ -4,33 +4,33 @@
 #include <QPainter>
 #include <algorithm>
 
-TShape::TShape(QWidget* Parent) : QWidget(Parent) {
+TShape::TShape(QWidget* AParent) : QWidget(AParent) {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void TShape::SetBrushColor(const QColor& Color) {
-    if (Color == FBrushColor)
+void TShape::SetBrushColor(const QColor& AColor) {
+    if (AColor == FBrushColor)
         return;
-    FBrushColor = Color;
+    FBrushColor = AColor;
     update();
 }
 
-void TShape::SetVerdictText(const QString& Text) {
-    if (Text == toolTip())
+void TShape::SetVerdictText(const QString& AText) {
+    if (AText == toolTip())
         return;
-    setToolTip(Text);
+    setToolTip(AText);
     QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&changed);
 }
 
-void PaintMark(QPainter& Painter, const QRect& Bounds, const QColor& Color) {
-    Painter.setRenderHint(QPainter::Antialiasing);
-    const int side = std::min(Bounds.width(), Bounds.height());
-    const QRectF circle(Bounds.x() + (Bounds.width() - side) / 2.0 + 0.5,
-                        Bounds.y() + (Bounds.height() - side) / 2.0 + 0.5, side - 1, side - 1);
-    Painter.setPen(QPen(Qt::black, 1));
-    Painter.setBrush(Color);
-    Painter.drawEllipse(circle);
+void PaintMark(QPainter& APainter, const QRect& ABounds, const QColor& AColor) {
+    APainter.setRenderHint(QPainter::Antialiasing);
+    const int side = std::min(ABounds.width(), ABounds.height());
+    const QRectF circle(ABounds.x() + (ABounds.width() - side) / 2.0 + 0.5,
+                        ABounds.y() + (ABounds.height() - side) / 2.0 + 0.5, side - 1, side - 1);
+    APainter.setPen(QPen(Qt::black, 1));
+    APainter.setBrush(AColor);
+    APainter.drawEllipse(circle);
 }
 
 void TShape::paintEvent(QPaintEvent*) {

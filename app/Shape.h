@@ -7,7 +7,7 @@ class QPainter;
 
 // Draws a length mark: a circle as wide as the smaller side of Bounds, centred
 // in it, filled with Color and outlined thinly in black.
-void PaintMark(QPainter& Painter, const QRect& Bounds, const QColor& Color);
+void PaintMark(QPainter& APainter, const QRect& ABounds, const QColor& AColor);
 
 // A length mark of the breakout (see PaintMark) as a control of its own. Its
 // colour tells the verdict at a glance; its verdict text tells it in words,
@@ -15,16 +15,16 @@ void PaintMark(QPainter& Painter, const QRect& Bounds, const QColor& Color);
 class TShape : public QWidget {
     Q_OBJECT
 public:
-    explicit TShape(QWidget* Parent);
+    explicit TShape(QWidget* AParent);
 
     QColor BrushColor() const { return FBrushColor; }
-    void SetBrushColor(const QColor& Color);
+    void SetBrushColor(const QColor& AColor);
 
     QString VerdictText() const { return toolTip(); }
-    void SetVerdictText(const QString& Text);
+    void SetVerdictText(const QString& AText);
 
 protected:
-    void paintEvent(QPaintEvent* Event) override;
+    void paintEvent(QPaintEvent* AEvent) override;
 
 private:
     QColor FBrushColor = Qt::white;

@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TSiteInformationDialog::TSiteInformationDialog(const QString& Report, QWidget* Parent)
-    : QDialog(Parent) {
+TSiteInformationDialog::TSiteInformationDialog(const QString& AReport, QWidget* AParent)
+    : QDialog(AParent) {
     setObjectName(QStringLiteral("dlgSiteInformation"));
     setWindowTitle(QStringLiteral("Site Information"));
-    memReport = new QPlainTextEdit(Report, this);
+    memReport = new QPlainTextEdit(AReport, this);
     memReport->setObjectName(QStringLiteral("memReport"));
     memReport->setReadOnly(true);
     memReport->setLineWrapMode(QPlainTextEdit::NoWrap);

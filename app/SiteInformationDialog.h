@@ -10,7 +10,7 @@ class QPushButton;
 class TSiteInformationDialog : public QDialog {
     Q_OBJECT
 public:
-    TSiteInformationDialog(const QString& Report, QWidget* Parent);
+    TSiteInformationDialog(const QString& AReport, QWidget* AParent);
 
     QPlainTextEdit* memReport;
     QPushButton* btnCopy;

@@ -6,17 +6,17 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-TSplitter::TSplitter(QWidget* Parent, QWidget* LeftControl, int RightMinimum)
-    : QWidget(Parent), FLeft(LeftControl), FRightMinimum(RightMinimum) {
+TSplitter::TSplitter(QWidget* AParent, QWidget* ALeftControl, int ARightMinimum)
+    : QWidget(AParent), FLeft(ALeftControl), FRightMinimum(ARightMinimum) {
     setCursor(Qt::SplitHCursor);
     resize(DefaultWidth, height());
-    Parent->installEventFilter(this);
+    AParent->installEventFilter(this);
 }
 
-void TSplitter::MoveTo(int LeftWidth) {
+void TSplitter::MoveTo(int ALeftWidth) {
     const int room = parentWidget()->width() - width() - FRightMinimum;
     const int widest = std::min(FLeft->maximumWidth(), room);
-    const int target = std::max(FLeft->minimumWidth(), std::min(LeftWidth, widest));
+    const int target = std::max(FLeft->minimumWidth(), std::min(ALeftWidth, widest));
     if (target == FLeft->width())
         return;
     FLeft->resize(target, FLeft->height());
@@ -25,27 +25,27 @@ void TSplitter::MoveTo(int LeftWidth) {
 }
 
 // Seen before the parent lays its children out for the new size.
-bool TSplitter::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == parentWidget() && Event->type() == QEvent::Resize)
+bool TSplitter::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched == parentWidget() && AEvent->type() == QEvent::Resize)
         MoveTo(FLeft->width());
-    return QWidget::eventFilter(Watched, Event);
+    return QWidget::eventFilter(AWatched, AEvent);
 }
 
-void TSplitter::mousePressEvent(QMouseEvent* Event) {
-    if (Event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(Event);
-    FGrabOffset = int(Event->position().x());
+void TSplitter::mousePressEvent(QMouseEvent* AEvent) {
+    if (AEvent->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(AEvent);
+    FGrabOffset = int(AEvent->position().x());
 }
 
-void TSplitter::mouseMoveEvent(QMouseEvent* Event) {
+void TSplitter::mouseMoveEvent(QMouseEvent* AEvent) {
     if (FGrabOffset < 0)
-        return QWidget::mouseMoveEvent(Event);
-    const int barLeft = mapToParent(Event->position().toPoint()).x() - FGrabOffset;
+        return QWidget::mouseMoveEvent(AEvent);
+    const int barLeft = mapToParent(AEvent->position().toPoint()).x() - FGrabOffset;
     MoveTo(barLeft - FLeft->x());
 }
 
-void TSplitter::mouseReleaseEvent(QMouseEvent* Event) {
-    if (Event->button() == Qt::LeftButton)
+void TSplitter::mouseReleaseEvent(QMouseEvent* AEvent) {
+    if (AEvent->button() == Qt::LeftButton)
         FGrabOffset = -1;
-    QWidget::mouseReleaseEvent(Event);
+    QWidget::mouseReleaseEvent(AEvent);
 }

@@ -13,18 +13,18 @@
 class TSplitter : public QWidget {
     Q_OBJECT
 public:
-    TSplitter(QWidget* Parent, QWidget* LeftControl, int RightMinimum);
+    TSplitter(QWidget* AParent, QWidget* ALeftControl, int ARightMinimum);
 
     static constexpr int DefaultWidth = 3;
 
     // Sets the left control's width as a drag to that width would.
-    void MoveTo(int LeftWidth);
+    void MoveTo(int ALeftWidth);
 
 protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-    void mousePressEvent(QMouseEvent* Event) override;
-    void mouseMoveEvent(QMouseEvent* Event) override;
-    void mouseReleaseEvent(QMouseEvent* Event) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void mousePressEvent(QMouseEvent* AEvent) override;
+    void mouseMoveEvent(QMouseEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
 
 private:
     QWidget* FLeft;

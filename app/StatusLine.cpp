@@ -19,8 +19,8 @@ constexpr int FetchProgressMilliseconds = 250;
 
 const QString SiteCheckNote = QStringLiteral("Checking the site\u2026");
 
-QString NoteText(TStatusLine::TNote Note) {
-    switch (Note) {
+QString NoteText(TStatusLine::TNote ANote) {
+    switch (ANote) {
     case TStatusLine::TNote::NoBadRecords:
         return u"No record differs from its layout."_s;
     case TStatusLine::TNote::OnlyBadRecord:
@@ -41,9 +41,9 @@ QString NoteText(TStatusLine::TNote Note) {
 
 } // namespace
 
-TStatusLine::TStatusLine(QMainWindow* Window) : QObject(Window) {
-    StatusBar = Named(new QStatusBar(Window), "StatusBar");
-    Window->setStatusBar(StatusBar);
+TStatusLine::TStatusLine(QMainWindow* AWindow) : QObject(AWindow) {
+    StatusBar = Named(new QStatusBar(AWindow), "StatusBar");
+    AWindow->setStatusBar(StatusBar);
     // A long name gives up its middle rather than push the counts out of
     // sight; its tooltip holds it whole.
     lblStatusSource = Named(new TElidedLabel(StatusBar), "lblStatusSource");
@@ -62,29 +62,29 @@ TStatusLine::TStatusLine(QMainWindow* Window) : QObject(Window) {
     connect(FFetchProgressTimer, &QTimer::timeout, this, [this] { ShowFetchProgress(); });
 }
 
-QString TStatusLine::CountText(qsizetype Count) {
-    return QLocale(QLocale::English).toString(qint64(Count));
+QString TStatusLine::CountText(qsizetype ACount) {
+    return QLocale(QLocale::English).toString(qint64(ACount));
 }
 
-QString TStatusLine::RecordCountText(qsizetype Count) {
-    return CountText(Count) + (Count == 1 ? u" record"_s : u" records"_s);
+QString TStatusLine::RecordCountText(qsizetype ACount) {
+    return CountText(ACount) + (ACount == 1 ? u" record"_s : u" records"_s);
 }
 
 QString TStatusLine::FilesOnlyNote() {
     return u"Files only: no site database"_s;
 }
 
-void TStatusLine::ShowSource(const QString& Caption) {
-    lblStatusSource->setText(Caption);
-    lblStatusSource->setToolTip(Caption);
+void TStatusLine::ShowSource(const QString& ACaption) {
+    lblStatusSource->setText(ACaption);
+    lblStatusSource->setToolTip(ACaption);
 }
 
-void TStatusLine::ShowCounts(const TMessageGridModel& Model) {
-    const qsizetype records = Model.LineCount();
-    const TListVerdicts& verdicts = Model.Verdicts();
+void TStatusLine::ShowCounts(const TMessageGridModel& AModel) {
+    const qsizetype records = AModel.LineCount();
+    const TListVerdicts& verdicts = AModel.Verdicts();
     QString shown = RecordCountText(records);
-    if (Model.OnlyBad())
-        shown = CountText(Model.BadRowCount()) + u" of "_s + shown + u" shown"_s;
+    if (AModel.OnlyBad())
+        shown = CountText(AModel.BadRowCount()) + u" of "_s + shown + u" shown"_s;
     lblStatusRecords->setText(shown);
     if (records == 0)
         lblStatusVerdicts->clear();
@@ -102,24 +102,24 @@ void TStatusLine::ShowFilesOnly() {
     lblStatusSite->show();
 }
 
-void TStatusLine::ShowNote(TNote Note) {
-    ShowNote(NoteText(Note));
+void TStatusLine::ShowNote(TNote ANote) {
+    ShowNote(NoteText(ANote));
 }
 
-void TStatusLine::ShowNote(const QString& Text) {
-    StatusBar->showMessage(Text, NoteMilliseconds);
+void TStatusLine::ShowNote(const QString& AText) {
+    StatusBar->showMessage(AText, NoteMilliseconds);
 }
 
-void TStatusLine::ShowProgress(const QString& Text) {
-    StatusBar->showMessage(Text);
+void TStatusLine::ShowProgress(const QString& AText) {
+    StatusBar->showMessage(AText);
 }
 
 // Execute with a name that names no segment type fetches nothing, which
 // alone would read as a report without records.
-void TStatusLine::ShowUnknownSegmentType(const QString& Name) {
-    const QString problem = Name.trimmed().isEmpty()
+void TStatusLine::ShowUnknownSegmentType(const QString& AName) {
+    const QString problem = AName.trimmed().isEmpty()
                                 ? u"No segment type is chosen."_s
-                                : u"No segment type is named \"%1\"."_s.arg(Name);
+                                : u"No segment type is named \"%1\"."_s.arg(AName);
     StatusBar->showMessage(problem + u" Segment types: "_s + SegmentTypeNames().join(u", "_s) +
                                u'.',
                            NoteMilliseconds);
@@ -129,8 +129,8 @@ void TStatusLine::ClearNote() {
     StatusBar->clearMessage();
 }
 
-void TStatusLine::StartFetchProgress(const QString& Subject) {
-    FFetchSubject = Subject;
+void TStatusLine::StartFetchProgress(const QString& ASubject) {
+    FFetchSubject = ASubject;
     FFetchClock.start();
     FFetchProgressTimer->start();
     ShowFetchProgress();

@@ -19,7 +19,7 @@ class TStatusLine : public QObject {
     Q_OBJECT
 public:
     // Builds the status bar of Window, which owns it and this object.
-    explicit TStatusLine(QMainWindow* Window);
+    explicit TStatusLine(QMainWindow* AWindow);
 
     // Controls.
     QStatusBar* StatusBar;
@@ -32,14 +32,14 @@ public:
     static QString FilesOnlyNote();
     // Counts as the window shows them, grouped in thousands whatever the
     // desktop's language: the window speaks English.
-    static QString CountText(qsizetype Count);
+    static QString CountText(qsizetype ACount);
     // A count of records: "1 record", "1,234 records".
-    static QString RecordCountText(qsizetype Count);
+    static QString RecordCountText(qsizetype ACount);
 
     // Names the source of the records listed.
-    void ShowSource(const QString& Caption);
+    void ShowSource(const QString& ACaption);
     // Counts the records Model lists and the verdicts judged so far.
-    void ShowCounts(const TMessageGridModel& Model);
+    void ShowCounts(const TMessageGridModel& AModel);
     void ShowFilesOnly();
 
     // Notes shown for a while in place of the source.
@@ -52,17 +52,17 @@ public:
         LastBadField,
         FetchCancelled,
     };
-    void ShowNote(TNote Note);
-    void ShowNote(const QString& Text);
+    void ShowNote(TNote ANote);
+    void ShowNote(const QString& AText);
     // Shows how far a long task has come, in place of the source until ClearNote.
-    void ShowProgress(const QString& Text);
+    void ShowProgress(const QString& AText);
     // Says that no segment type has the name Name (or that none is chosen,
     // when Name is blank) and which ones there are.
-    void ShowUnknownSegmentType(const QString& Name);
+    void ShowUnknownSegmentType(const QString& AName);
     void ClearNote();
 
     // While a fetch runs: what is being fetched and for how long.
-    void StartFetchProgress(const QString& Subject);
+    void StartFetchProgress(const QString& ASubject);
     void EndFetchProgress();
 
     // While the site is being checked.

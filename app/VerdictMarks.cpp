@@ -16,9 +16,9 @@ constexpr qreal DrawnSide = 12;
 constexpr qreal StrokeWidth = 2.8;
 
 // A drawing of Lines as one closed outline around them.
-QPainterPath Strokes(std::initializer_list<std::initializer_list<QPointF>> Lines) {
+QPainterPath Strokes(std::initializer_list<std::initializer_list<QPointF>> ALines) {
     QPainterPath lines;
-    for (const auto& line : Lines) {
+    for (const auto& line : ALines) {
         lines.moveTo(*line.begin());
         for (auto point = line.begin() + 1; point != line.end(); ++point)
             lines.lineTo(*point);
@@ -30,8 +30,8 @@ QPainterPath Strokes(std::initializer_list<std::initializer_list<QPointF>> Lines
     return stroker.createStroke(lines).simplified();
 }
 
-QPainterPath Shape(TRecordVerdict Verdict) {
-    switch (Verdict) {
+QPainterPath Shape(TRecordVerdict AVerdict) {
+    switch (AVerdict) {
     case TRecordVerdict::Match:
         return Strokes({{{1.5, 6}, {4.5, 9}, {10.5, 3}}});
     case TRecordVerdict::Mismatch:
@@ -44,15 +44,15 @@ QPainterPath Shape(TRecordVerdict Verdict) {
     return dot;
 }
 
-QIcon MakeMark(TRecordVerdict Verdict) {
+QIcon MakeMark(TRecordVerdict AVerdict) {
     QPixmap picture(VerdictMarkSize, VerdictMarkSize);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(VerdictMarkSize / DrawnSide, VerdictMarkSize / DrawnSide);
     painter.setPen(QPen(Qt::black, 0.7));
-    painter.setBrush(VerdictColour(Verdict));
-    painter.drawPath(Shape(Verdict));
+    painter.setBrush(VerdictColour(AVerdict));
+    painter.drawPath(Shape(AVerdict));
     painter.end();
     // A selected row shows the mark as it is, not tinted by the selection.
     QIcon mark;
@@ -63,8 +63,8 @@ QIcon MakeMark(TRecordVerdict Verdict) {
 
 } // namespace
 
-QColor VerdictColour(TRecordVerdict Verdict) {
-    switch (Verdict) {
+QColor VerdictColour(TRecordVerdict AVerdict) {
+    switch (AVerdict) {
     case TRecordVerdict::Match:
         return clLime;
     case TRecordVerdict::Mismatch:
@@ -75,9 +75,9 @@ QColor VerdictColour(TRecordVerdict Verdict) {
     return clGray;
 }
 
-const QIcon& VerdictMark(TRecordVerdict Verdict) {
+const QIcon& VerdictMark(TRecordVerdict AVerdict) {
     static const std::array<QIcon, 3> marks = {MakeMark(TRecordVerdict::Match),
                                                MakeMark(TRecordVerdict::Mismatch),
                                                MakeMark(TRecordVerdict::Unknown)};
-    return marks[size_t(Verdict)];
+    return marks[size_t(AVerdict)];
 }

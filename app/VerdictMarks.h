@@ -11,8 +11,8 @@
 // verdicts apart where the colours cannot (to the colour-blind, on a grey
 // screen); the colours are the breakout's record mark's. A mark is the same
 // whether or not its row is selected.
-QColor VerdictColour(TRecordVerdict Verdict);
-const QIcon& VerdictMark(TRecordVerdict Verdict);
+QColor VerdictColour(TRecordVerdict AVerdict);
+const QIcon& VerdictMark(TRecordVerdict AVerdict);
 
 // The side of the marks, in pixels.
 inline constexpr int VerdictMarkSize = 12;

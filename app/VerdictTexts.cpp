@@ -1,28 +1,29 @@
 #include "app/VerdictTexts.h"
 
-QString LengthVerdictText(qsizetype Expected, qsizetype Found) {
-    if (Expected == Found)
+QString LengthVerdictText(qsizetype AExpected, qsizetype AFound) {
+    if (AExpected == AFound)
         return QStringLiteral("Length matches");
-    return QStringLiteral("Length differs: expected %1, found %2").arg(Expected).arg(Found);
+    return QStringLiteral("Length differs: expected %1, found %2").arg(AExpected).arg(AFound);
 }
 
-QString RecordLengthText(TLengthVerdict Verdict, qsizetype Expected, qsizetype Found) {
-    if (Verdict == lvNone)
+QString RecordLengthText(TLengthVerdict AVerdict, qsizetype AExpected, qsizetype AFound) {
+    if (AVerdict == lvNone)
         return QStringLiteral("No length to judge");
-    return LengthVerdictText(Expected, Found);
+    return LengthVerdictText(AExpected, AFound);
 }
 
-QString FieldLengthNote(const TBreakoutField& Field) {
-    if (Field.Matches())
+QString FieldLengthNote(const TBreakoutField& AField) {
+    if (AField.Matches())
         return QString();
-    const QString expected = Field.Width == 0   ? QStringLiteral("no characters")
-                             : Field.Width == 1 ? QStringLiteral("1 character")
-                                                : QStringLiteral("%1 characters").arg(Field.Width);
-    return QStringLiteral("Expected %1, found %2").arg(expected).arg(Field.Value.size());
+    const QString expected = AField.Width == 0 ? QStringLiteral("no characters")
+                             : AField.Width == 1
+                                 ? QStringLiteral("1 character")
+                                 : QStringLiteral("%1 characters").arg(AField.Width);
+    return QStringLiteral("Expected %1, found %2").arg(expected).arg(AField.Value.size());
 }
 
-QString RecordVerdictText(TRecordVerdict Verdict) {
-    switch (Verdict) {
+QString RecordVerdictText(TRecordVerdict AVerdict) {
+    switch (AVerdict) {
     case TRecordVerdict::Match:
         return QStringLiteral("Length matches");
     case TRecordVerdict::Mismatch:

@@ -10,15 +10,15 @@
 
 // A field's or a record's length against the layout's: "Length matches", or
 // "Length differs: expected 8, found 9".
-QString LengthVerdictText(qsizetype Expected, qsizetype Found);
+QString LengthVerdictText(qsizetype AExpected, qsizetype AFound);
 
 // The record mark of a breakout. A record without length (the empty line,
 // or one too short to name a segment) has nothing to judge.
-QString RecordLengthText(TLengthVerdict Verdict, qsizetype Expected, qsizetype Found);
+QString RecordLengthText(TLengthVerdict AVerdict, qsizetype AExpected, qsizetype AFound);
 
 // A field's note beside its columns: "Expected 8 characters, found 9"; empty
 // when the field has its width.
-QString FieldLengthNote(const TBreakoutField& Field);
+QString FieldLengthNote(const TBreakoutField& AField);
 
 // A row of the record list, where only the verdict is known.
-QString RecordVerdictText(TRecordVerdict Verdict);
+QString RecordVerdictText(TRecordVerdict AVerdict);

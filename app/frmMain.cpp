@@ -76,31 +76,32 @@ constexpr TAnchors LeftBottom = TAnchors(akLeft) | akBottom;
 constexpr TAnchors AllSides = TAnchors(akLeft) | akTop | akRight | akBottom;
 
 // A local file that a drag carries: the first, if it carries any.
-QString DraggedFile(const QMimeData* Data) {
-    for (const QUrl& url : Data->urls())
+QString DraggedFile(const QMimeData* AData) {
+    for (const QUrl& url : AData->urls())
         if (url.isLocalFile())
             return FileNameOfUrl(url);
     return QString();
 }
 
-QLineEdit* MakeEdit(TPanel* Parent, const char* Name, const QString& Text, const QRect& Bounds) {
-    auto* edit = Named(new QLineEdit(Text, Parent), Name);
+QLineEdit* MakeEdit(TPanel* AParent, const char* AName, const QString& AText,
+                    const QRect& ABounds) {
+    auto* edit = Named(new QLineEdit(AText, AParent), AName);
     edit->setCursorPosition(0);
-    Parent->Place(edit, Bounds, LeftBottom);
+    AParent->Place(edit, ABounds, LeftBottom);
     return edit;
 }
 
-QCheckBox* MakeCheckBox(TPanel* Parent, const char* Name, const QString& Caption,
-                        const QRect& Bounds) {
-    auto* box = Named(new QCheckBox(Caption, Parent), Name);
-    Parent->Place(box, Bounds, LeftBottom);
+QCheckBox* MakeCheckBox(TPanel* AParent, const char* AName, const QString& ACaption,
+                        const QRect& ABounds) {
+    auto* box = Named(new QCheckBox(ACaption, AParent), AName);
+    AParent->Place(box, ABounds, LeftBottom);
     return box;
 }
 
 } // namespace
 
-TfmMain::TfmMain(std::unique_ptr<TRecordRetrieval> Retrieval, QWidget* Parent)
-    : QMainWindow(Parent) {
+TfmMain::TfmMain(std::unique_ptr<TRecordRetrieval> ARetrieval, QWidget* AParent)
+    : QMainWindow(AParent) {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Quillon"));
     setFont(WindowFont());
@@ -125,8 +126,8 @@ TfmMain::TfmMain(std::unique_ptr<TRecordRetrieval> Retrieval, QWidget* Parent)
     miFixedWidthFont->setChecked(TRecordListFont().FixedWidth());
     ShowListFont();
     NameControlsForAccessibility(this);
-    if (Retrieval)
-        FFetcher = std::make_unique<TRetrievalWorker>(std::move(Retrieval));
+    if (ARetrieval)
+        FFetcher = std::make_unique<TRetrievalWorker>(std::move(ARetrieval));
     else
         ShowFilesOnly();
 
@@ -324,36 +325,37 @@ void TfmMain::ConnectHandlers() {
     connect(grdMessage->Model(), &TMessageGridModel::VerdictsComplete, this,
             [this] { UpdateRecordCounts(); });
     connect(grdMessage->Model(), &TMessageGridModel::VerdictsFailed, this,
-            [this](const std::exception_ptr& Error) {
+            [this](const std::exception_ptr& AError) {
                 UpdateRecordCounts();
-                TQuillonApplication::RunHandler([&] { std::rethrow_exception(Error); });
+                TQuillonApplication::RunHandler([&] { std::rethrow_exception(AError); });
             });
     ConnectHandler(btnExecute, &QPushButton::clicked, this,
                    [this] { btnExecuteClick(btnExecute); });
     // The combo changes when the user picks an item or types: never when the
     // program sets its item.
     ConnectHandler(cbSegment, &QComboBox::activated, this, [this] { cbSegmentChange(cbSegment); });
-    connect(cbSegment->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(cbSegment->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& AText) {
         TQuillonApplication::RunHandler([&] {
             // Typed text chooses the item it names, or none.
-            const int index = cbSegment->findText(text, Qt::MatchFixedString);
+            const int index = cbSegment->findText(AText, Qt::MatchFixedString);
             if (index != cbSegment->currentIndex()) {
                 const QSignalBlocker quiet(cbSegment);
                 const int cursor = cbSegment->lineEdit()->cursorPosition();
                 cbSegment->setCurrentIndex(index);
-                cbSegment->setEditText(text);
+                cbSegment->setEditText(AText);
                 cbSegment->lineEdit()->setCursorPosition(cursor);
             }
             cbSegmentChange(cbSegment);
         });
     });
-    grdMessage->OnSelectCell = [this](QObject* sender, int col, int row, bool& canSelect) {
-        TQuillonApplication::RunHandler([&] { grdMessageSelectCell(sender, col, row, canSelect); });
+    grdMessage->OnSelectCell = [this](QObject* sender, int col, int row, bool& ACanSelect) {
+        TQuillonApplication::RunHandler(
+            [&] { grdMessageSelectCell(sender, col, row, ACanSelect); });
     };
     grdMessage->OnMouseWheel = [this](QObject* sender, Qt::KeyboardModifiers shift,
-                                      const QPoint& pos, bool& handled) {
+                                      const QPoint& pos, bool& AHandled) {
         TQuillonApplication::RunHandler(
-            [&] { grdMessageMouseWheelUp(sender, shift, pos, handled); });
+            [&] { grdMessageMouseWheelUp(sender, shift, pos, AHandled); });
     };
 }
 
@@ -378,15 +380,15 @@ void TfmMain::ApplyMinimumSize() {
     setMinimumSize(MinimumOuterSize - DesignDecoration);
 }
 
-void TfmMain::SetOpenDialog(TOpenDialog* Dialog) {
-    Dialog->setParent(this);
+void TfmMain::SetOpenDialog(TOpenDialog* ADialog) {
+    ADialog->setParent(this);
     delete OpenDialog;
-    OpenDialog = Dialog;
+    OpenDialog = ADialog;
 }
 
-void TfmMain::showEvent(QShowEvent* Event) {
-    QMainWindow::showEvent(Event);
-    if (Event->spontaneous())
+void TfmMain::showEvent(QShowEvent* AEvent) {
+    QMainWindow::showEvent(AEvent);
+    if (AEvent->spontaneous())
         return;
     TQuillonApplication::RunHandler([this] { FormShow(this); });
 }
@@ -397,40 +399,40 @@ TRecordRetrieval& TfmMain::Retrieval() const {
     return FFetcher->Retrieval();
 }
 
-void TfmMain::keyPressEvent(QKeyEvent* Event) {
-    if (Event->key() == Qt::Key_Escape && Fetching()) {
-        Event->accept();
+void TfmMain::keyPressEvent(QKeyEvent* AEvent) {
+    if (AEvent->key() == Qt::Key_Escape && Fetching()) {
+        AEvent->accept();
         TQuillonApplication::RunHandler([this] { CancelFetch(); });
         return;
     }
     // Enter presses the default button, wherever it was typed, while the
     // button can be pressed; never to cancel a fetch.
-    if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) &&
+    if ((AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) &&
         btnExecute->isVisible() && btnExecute->isEnabled() && !Fetching()) {
-        Event->accept();
+        AEvent->accept();
         btnExecute->click();
         return;
     }
-    QMainWindow::keyPressEvent(Event);
+    QMainWindow::keyPressEvent(AEvent);
 }
 
-void TfmMain::closeEvent(QCloseEvent* Event) {
+void TfmMain::closeEvent(QCloseEvent* AEvent) {
     if (Fetching())
         CancelFetch();
-    QMainWindow::closeEvent(Event);
+    QMainWindow::closeEvent(AEvent);
 }
 
-void TfmMain::dragEnterEvent(QDragEnterEvent* Event) {
+void TfmMain::dragEnterEvent(QDragEnterEvent* AEvent) {
     // A file opened now would be replaced by the fetch's records.
-    if (!Fetching() && !DraggedFile(Event->mimeData()).isEmpty())
-        Event->acceptProposedAction();
+    if (!Fetching() && !DraggedFile(AEvent->mimeData()).isEmpty())
+        AEvent->acceptProposedAction();
 }
 
-void TfmMain::dropEvent(QDropEvent* Event) {
-    const QString file = DraggedFile(Event->mimeData());
+void TfmMain::dropEvent(QDropEvent* AEvent) {
+    const QString file = DraggedFile(AEvent->mimeData());
     if (file.isEmpty())
         return;
-    Event->acceptProposedAction();
+    AEvent->acceptProposedAction();
     // Opened once the drop is over: the program the file came from need not
     // wait for the load or for an error box.
     QMetaObject::invokeMethod(
@@ -456,19 +458,19 @@ void TfmMain::miExitClick(QObject*) {
 
 // The segment combo and the controls it governs.
 
-void TfmMain::SetRetrievalEnabled(bool Enabled) {
-    btnExecute->setEnabled(Enabled);
-    edRecordKey->setEnabled(Enabled);
-    cbTestFormat->setEnabled(Enabled);
+void TfmMain::SetRetrievalEnabled(bool AEnabled) {
+    btnExecute->setEnabled(AEnabled);
+    edRecordKey->setEnabled(AEnabled);
+    cbTestFormat->setEnabled(AEnabled);
 }
 
-void TfmMain::SetFamilyViolenceInputsVisible(bool Visible) {
+void TfmMain::SetFamilyViolenceInputsVisible(bool AVisible) {
     for (QWidget* input :
          {static_cast<QWidget*>(lblAgency), static_cast<QWidget*>(edAgency),
           static_cast<QWidget*>(lblReportingYYMM), static_cast<QWidget*>(edReportingYYMM),
           static_cast<QWidget*>(cbZeroReport), static_cast<QWidget*>(lblUCRReportKey),
           static_cast<QWidget*>(edUCRReportKey)})
-        input->setVisible(Visible);
+        input->setVisible(AVisible);
 }
 
 void TfmMain::cbSegmentChange(QObject*) {
@@ -486,8 +488,8 @@ void TfmMain::miOpenClick(QObject*) {
     OpenMessageFile(OpenDialog->FileName());
 }
 
-void TfmMain::OpenMessageFile(const QString& FileName) {
-    const QString name = AbsoluteFileName(FileName);
+void TfmMain::OpenMessageFile(const QString& AFileName) {
+    const QString name = AbsoluteFileName(AFileName);
     cbSegment->setCurrentIndex(-1);
     SetRetrievalEnabled(false);
     LoadMessageFile(name);
@@ -511,9 +513,9 @@ void TfmMain::UpdateRecentFilesMenu() {
     miRecentFiles->setEnabled(!files.isEmpty());
 }
 
-void TfmMain::LoadMessageFile(const QString& FileName) {
-    SetCaption(lblReportNumber, FileCaption + FileName);
-    TRecordLines lines = ReadRecordLines(FileName);
+void TfmMain::LoadMessageFile(const QString& AFileName) {
+    SetCaption(lblReportNumber, FileCaption + AFileName);
+    TRecordLines lines = ReadRecordLines(AFileName);
     ResetMessageGrid();
     FillMessageGrid(std::move(lines));
 }
@@ -544,16 +546,17 @@ void TfmMain::StartFetch() {
         (cbSegment->currentIndex() >= 0 ? cbSegment->currentText() + u' ' : QString()) +
         edRecordKey->text();
     FFocusBeforeFetch = focusWidget();
-    SetFetching(FFetcher->Start(request, [this](TRetrievalOutcome Outcome) {
+    SetFetching(FFetcher->Start(request, [this](TRetrievalOutcome AOutcome) {
         // The lines are split here, so that a big report costs the window's
         // thread nothing but taking them.
-        auto lines = std::make_shared<TRecordLines>(
-            Outcome.Error || Outcome.Cancelled ? TRecordLines() : SplitRecordLines(Outcome.Text));
-        Outcome.Text.clear(); // not copied into the queued call: the lines hold it
+        auto lines = std::make_shared<TRecordLines>(AOutcome.Error || AOutcome.Cancelled
+                                                        ? TRecordLines()
+                                                        : SplitRecordLines(AOutcome.Text));
+        AOutcome.Text.clear(); // not copied into the queued call: the lines hold it
         QMetaObject::invokeMethod(
             this,
-            [this, Outcome, lines] {
-                TQuillonApplication::RunHandler([&] { EndFetch(Outcome, std::move(*lines)); });
+            [this, AOutcome, lines] {
+                TQuillonApplication::RunHandler([&] { EndFetch(AOutcome, std::move(*lines)); });
             },
             Qt::QueuedConnection);
     }));
@@ -566,13 +569,13 @@ void TfmMain::CancelFetch() {
     FStatusLine->ShowNote(TStatusLine::TNote::FetchCancelled);
 }
 
-void TfmMain::EndFetch(const TRetrievalOutcome& Outcome, TRecordLines&& Lines) {
-    if (Outcome.Ticket != FFetchTicket)
+void TfmMain::EndFetch(const TRetrievalOutcome& AOutcome, TRecordLines&& ALines) {
+    if (AOutcome.Ticket != FFetchTicket)
         return;
     SetFetching(0);
-    if (Outcome.Error)
-        std::rethrow_exception(Outcome.Error);
-    FillMessageGrid(std::move(Lines));
+    if (AOutcome.Error)
+        std::rethrow_exception(AOutcome.Error);
+    FillMessageGrid(std::move(ALines));
     // The combo stayed as it was while the fetch ran.
     if (cbSegment->currentIndex() < 0)
         FStatusLine->ShowUnknownSegmentType(cbSegment->currentText());
@@ -580,9 +583,9 @@ void TfmMain::EndFetch(const TRetrievalOutcome& Outcome, TRecordLines&& Lines) {
 
 // While a fetch runs, nothing that would start another or replace the list
 // can be used and the list shows a busy cursor.
-void TfmMain::SetFetching(quint64 Ticket) {
-    const bool fetching = Ticket != 0;
-    FFetchTicket = Ticket;
+void TfmMain::SetFetching(quint64 ATicket) {
+    const bool fetching = ATicket != 0;
+    FFetchTicket = ATicket;
     btnExecute->setText(fetching ? CancelCaption : ExecuteCaption);
     for (QWidget* input : FetchInputs())
         input->setEnabled(!fetching);
@@ -605,8 +608,8 @@ void TfmMain::ResetMessageGrid() {
 
 // The status line names the source of the records listed: the caption over
 // the list names what was asked for, even when asking failed.
-void TfmMain::ShowRecordSource(const QString& Caption) {
-    FStatusLine->ShowSource(Caption);
+void TfmMain::ShowRecordSource(const QString& ACaption) {
+    FStatusLine->ShowSource(ACaption);
     UpdateRecordCounts();
 }
 
@@ -648,16 +651,16 @@ void TfmMain::miAboutClick(QObject*) {
 
 // Finding the bad records.
 
-void TfmMain::GoToBadRecord(bool Forward) {
+void TfmMain::GoToBadRecord(bool AForward) {
     const int from = grdMessage->Row();
     bool wrapped = false;
-    if (!grdMessage->GoToBadRow(Forward, wrapped))
+    if (!grdMessage->GoToBadRow(AForward, wrapped))
         FStatusLine->ShowNote(TStatusLine::TNote::NoBadRecords);
     else if (grdMessage->Row() == from)
         FStatusLine->ShowNote(TStatusLine::TNote::OnlyBadRecord);
     else if (wrapped)
-        FStatusLine->ShowNote(Forward ? TStatusLine::TNote::WrappedToFirst
-                                      : TStatusLine::TNote::WrappedToLast);
+        FStatusLine->ShowNote(AForward ? TStatusLine::TNote::WrappedToFirst
+                                       : TStatusLine::TNote::WrappedToLast);
     else
         FStatusLine->ClearNote();
 }
@@ -729,12 +732,12 @@ void TfmMain::ShowWhyNoRecordIsListed() {
         FBreakout->Clear();
 }
 
-void TfmMain::FillMessageGrid(TRecordLines&& Lines) {
-    lblWarning->setVisible(Lines.IsEmpty());
+void TfmMain::FillMessageGrid(TRecordLines&& ALines) {
+    lblWarning->setVisible(ALines.IsEmpty());
     pnlBreakout->setVisible(lblWarning->isHidden());
     // Line k becomes row k, in one step: the rows are those a row-by-row fill
     // would give, and a million lines cost no million updates of the view.
-    grdMessage->Assign(std::move(Lines));
+    grdMessage->Assign(std::move(ALines));
     ShowRecordSource(lblReportNumber->text());
     ShowWhyNoRecordIsListed();
     if (!NoRecordListed())
@@ -748,15 +751,15 @@ void TfmMain::SelectFirstRow() {
 }
 
 void TfmMain::grdMessageMouseWheelUp(QObject*, Qt::KeyboardModifiers, const QPoint&,
-                                     bool& Handled) {
+                                     bool& AHandled) {
     if (!grdMessage->hasFocus())
-        Handled = true;
+        AHandled = true;
 }
 
 // The breakout panel.
 
-void TfmMain::grdMessageSelectCell(QObject* Sender, int, int ARow, bool&) {
-    if (auto* grid = qobject_cast<TMessageGrid*>(Sender))
+void TfmMain::grdMessageSelectCell(QObject* ASender, int, int ARow, bool&) {
+    if (auto* grid = qobject_cast<TMessageGrid*>(ASender))
         FBreakout->ShowRecord(grid->Cells(0, ARow));
 }
 

@@ -46,7 +46,7 @@ class TSplitter;
 class TfmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfmMain(std::unique_ptr<TRecordRetrieval> Retrieval, QWidget* Parent = nullptr);
+    explicit TfmMain(std::unique_ptr<TRecordRetrieval> ARetrieval, QWidget* AParent = nullptr);
     ~TfmMain() override;
 
     // Controls.
@@ -121,22 +121,22 @@ public:
     bool Fetching() const { return FFetchTicket != 0; }
 
     // Handlers.
-    void FormCreate(QObject* Sender);
-    void FormShow(QObject* Sender);
-    void cbSegmentChange(QObject* Sender);
-    void miOpenClick(QObject* Sender);
-    void miExitClick(QObject* Sender);
-    void miNextBadClick(QObject* Sender);
-    void miPreviousBadClick(QObject* Sender);
-    void miOnlyBadClick(QObject* Sender);
-    void miNextBadFieldClick(QObject* Sender);
-    void miFixedWidthFontClick(QObject* Sender);
-    void miSiteInformationClick(QObject* Sender);
-    void miAboutClick(QObject* Sender);
-    void btnExecuteClick(QObject* Sender);
-    void grdMessageMouseWheelUp(QObject* Sender, Qt::KeyboardModifiers Shift,
-                                const QPoint& MousePos, bool& Handled);
-    void grdMessageSelectCell(QObject* Sender, int ACol, int ARow, bool& CanSelect);
+    void FormCreate(QObject* ASender);
+    void FormShow(QObject* ASender);
+    void cbSegmentChange(QObject* ASender);
+    void miOpenClick(QObject* ASender);
+    void miExitClick(QObject* ASender);
+    void miNextBadClick(QObject* ASender);
+    void miPreviousBadClick(QObject* ASender);
+    void miOnlyBadClick(QObject* ASender);
+    void miNextBadFieldClick(QObject* ASender);
+    void miFixedWidthFontClick(QObject* ASender);
+    void miSiteInformationClick(QObject* ASender);
+    void miAboutClick(QObject* ASender);
+    void btnExecuteClick(QObject* ASender);
+    void grdMessageMouseWheelUp(QObject* ASender, Qt::KeyboardModifiers AShift,
+                                const QPoint& AMousePos, bool& AHandled);
+    void grdMessageSelectCell(QObject* ASender, int ACol, int ARow, bool& ACanSelect);
 
     // The layout of the record shown last; nullptr when it named no segment.
     const TMatrixArray* CurrentMatrix() const;
@@ -145,23 +145,23 @@ public:
     const TSegmentMatrices& Matrices() const { return SharedMatrices(); }
 
     // Puts another dialog in place of the file-open dialog; the window owns it.
-    void SetOpenDialog(TOpenDialog* Dialog);
+    void SetOpenDialog(TOpenDialog* ADialog);
 
     // Lists the records of a file as File > Open does once a file is chosen;
     // also for a file named on the command line, dropped on the window or
     // picked from the recent files.
-    void OpenMessageFile(const QString& FileName);
+    void OpenMessageFile(const QString& AFileName);
 
     // The window's client area at start, and the least outer size.
     static constexpr QSize StartClientSize{1014, 559};
     static constexpr QSize MinimumOuterSize{800, 600};
 
 protected:
-    void showEvent(QShowEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
-    void dragEnterEvent(QDragEnterEvent* Event) override;
-    void dropEvent(QDropEvent* Event) override;
+    void showEvent(QShowEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void closeEvent(QCloseEvent* AEvent) override;
+    void dragEnterEvent(QDragEnterEvent* AEvent) override;
+    void dropEvent(QDropEvent* AEvent) override;
 
 private:
     void CreateMenu();
@@ -173,23 +173,23 @@ private:
     void FitClientArea();
     void ApplyMinimumSize();
 
-    void LoadMessageFile(const QString& FileName);
+    void LoadMessageFile(const QString& AFileName);
     void ResetMessageGrid();
-    void FillMessageGrid(TRecordLines&& Lines);
+    void FillMessageGrid(TRecordLines&& ALines);
     void SelectFirstRow();
-    void SetRetrievalEnabled(bool Enabled);
+    void SetRetrievalEnabled(bool AEnabled);
     void ShowFilesOnly();
     QList<QWidget*> FetchInputs() const;
     void StartFetch();
     void CancelFetch();
-    void EndFetch(const TRetrievalOutcome& Outcome, TRecordLines&& Lines);
-    void SetFetching(quint64 Ticket);
+    void EndFetch(const TRetrievalOutcome& AOutcome, TRecordLines&& ALines);
+    void SetFetching(quint64 ATicket);
     bool NoRecordListed() const;
     void ShowWhyNoRecordIsListed();
-    void SetFamilyViolenceInputsVisible(bool Visible);
-    void GoToBadRecord(bool Forward);
+    void SetFamilyViolenceInputsVisible(bool AVisible);
+    void GoToBadRecord(bool AForward);
     void ShowListFont();
-    void ShowRecordSource(const QString& Caption);
+    void ShowRecordSource(const QString& ACaption);
     void UpdateRecordCounts();
     void UpdateRecentFilesMenu();
 

@@ -6,8 +6,8 @@
 
 namespace {
 
-bool SameName(QStringView A, QStringView B) {
-    return A.compare(B, Qt::CaseInsensitive) == 0;
+bool SameName(QStringView A_, QStringView AB) {
+    return A_.compare(AB, Qt::CaseInsensitive) == 0;
 }
 
 class TIniScan {

@@ -9,30 +9,30 @@ namespace {
 
 // Writes the codes of Text to Out; false, with Out half written, when some
 // character has none.
-bool EncodeNarrow(QStringView Text, char* Out) {
-    const char16_t* text = Text.utf16();
-    const qsizetype size = Text.size();
+bool EncodeNarrow(QStringView AText, char* AOut) {
+    const char16_t* text = AText.utf16();
+    const qsizetype size = AText.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = text[i];
         if (c < 0x80) {
-            Out[i] = char(c);
+            AOut[i] = char(c);
             continue;
         }
         const int code = Windows1252Code(c);
         if (code < 0)
             return false;
-        Out[i] = char(code);
+        AOut[i] = char(code);
     }
     return true;
 }
 
 } // namespace
 
-QString TRecordLines::Line(qsizetype Index, qsizetype MaxLength) const {
-    const qsizetype start = Start(Index);
-    qsizetype length = End(Index) - start;
-    if (MaxLength >= 0)
-        length = std::min(length, MaxLength);
+QString TRecordLines::Line(qsizetype AIndex, qsizetype AMaxLength) const {
+    const qsizetype start = Start(AIndex);
+    qsizetype length = End(AIndex) - start;
+    if (AMaxLength >= 0)
+        length = std::min(length, AMaxLength);
     if (FWide)
         return FWideText.mid(start, length);
     QString line;
@@ -40,28 +40,28 @@ QString TRecordLines::Line(qsizetype Index, qsizetype MaxLength) const {
     return line;
 }
 
-QStringView TRecordLines::LineView(qsizetype Index, QString& Buffer) const {
-    const qsizetype start = Start(Index);
-    const qsizetype length = End(Index) - start;
+QStringView TRecordLines::LineView(qsizetype AIndex, QString& ABuffer) const {
+    const qsizetype start = Start(AIndex);
+    const qsizetype length = End(AIndex) - start;
     if (FWide)
         return QStringView(FWideText).sliced(start, length);
-    Buffer.resize(0); // keeps its room for the next line
-    DecodeWindows1252Into(QByteArrayView(FNarrow.constData() + start, length), Buffer);
-    return Buffer;
+    ABuffer.resize(0); // keeps its room for the next line
+    DecodeWindows1252Into(QByteArrayView(FNarrow.constData() + start, length), ABuffer);
+    return ABuffer;
 }
 
-void TRecordLines::Append(QStringView Line) {
+void TRecordLines::Append(QStringView ALine) {
     if (!FWide) {
         const qsizetype at = FNarrow.size();
-        FNarrow.resize(at + Line.size());
-        if (EncodeNarrow(Line, FNarrow.data() + at)) {
+        FNarrow.resize(at + ALine.size());
+        if (EncodeNarrow(ALine, FNarrow.data() + at)) {
             FEnds.push_back(FNarrow.size());
             return;
         }
         FNarrow.resize(at);
         Widen();
     }
-    FWideText.append(Line);
+    FWideText.append(ALine);
     FEnds.push_back(FWideText.size());
 }
 
@@ -72,12 +72,12 @@ void TRecordLines::Widen() {
     FWide = true;
 }
 
-void TRecordLines::Reserve(qsizetype Characters) {
-    FReserve = Characters;
+void TRecordLines::Reserve(qsizetype ACharacters) {
+    FReserve = ACharacters;
     if (FWide)
-        FWideText.reserve(Characters);
+        FWideText.reserve(ACharacters);
     else
-        FNarrow.reserve(Characters);
+        FNarrow.reserve(ACharacters);
 }
 
 void TRecordLines::Squeeze() {
@@ -96,21 +96,21 @@ qsizetype TRecordLines::MemoryUsed() const {
            qsizetype(FEnds.capacity() * sizeof(qsizetype));
 }
 
-TRecordLines ReadRecordLines(const QString& FileName) {
-    TTextFileReader reader(FileName);
+TRecordLines ReadRecordLines(const QString& AFileName) {
+    TTextFileReader reader(AFileName);
     TRecordLines lines;
     // A file has no more characters than bytes, whatever its encoding.
     if (reader.SizeHint() > 0)
         lines.Reserve(qsizetype(reader.SizeHint()));
-    ForEachFileLine(reader, [&](QStringView line) { lines.Append(line); });
+    ForEachFileLine(reader, [&](QStringView ALine) { lines.Append(ALine); });
     lines.Squeeze();
     return lines;
 }
 
-TRecordLines SplitRecordLines(QStringView Text) {
+TRecordLines SplitRecordLines(QStringView AText) {
     TRecordLines lines;
-    lines.Reserve(Text.size());
-    ForEachLine(Text, [&lines](QStringView Line) { lines.Append(Line); });
+    lines.Reserve(AText.size());
+    ForEachLine(AText, [&lines](QStringView ALine) { lines.Append(ALine); });
     lines.Squeeze();
     return lines;
 }

@@ -14,15 +14,15 @@ public:
     qsizetype Count() const { return qsizetype(FEnds.size()); }
     bool IsEmpty() const { return FEnds.empty(); }
     // The line's text; with MaxLength, at most that many characters of its start.
-    QString Line(qsizetype Index, qsizetype MaxLength = -1) const;
-    qsizetype LineLength(qsizetype Index) const { return End(Index) - Start(Index); }
+    QString Line(qsizetype AIndex, qsizetype AMaxLength = -1) const;
+    qsizetype LineLength(qsizetype AIndex) const { return End(AIndex) - Start(AIndex); }
     // The line's text without a new string per line, for walks over every
     // line: a view of the store, or of Buffer holding the line decoded.
-    QStringView LineView(qsizetype Index, QString& Buffer) const;
+    QStringView LineView(qsizetype AIndex, QString& ABuffer) const;
 
-    void Append(QStringView Line);
+    void Append(QStringView ALine);
     // Room for about this many characters, so that a load grows no buffer.
-    void Reserve(qsizetype Characters);
+    void Reserve(qsizetype ACharacters);
     // Gives back the room a load reserved but did not use.
     void Squeeze();
     void Clear();
@@ -33,8 +33,8 @@ public:
     qsizetype MemoryUsed() const;
 
 private:
-    qsizetype Start(qsizetype Index) const { return Index == 0 ? 0 : FEnds[size_t(Index) - 1]; }
-    qsizetype End(qsizetype Index) const { return FEnds[size_t(Index)]; }
+    qsizetype Start(qsizetype AIndex) const { return AIndex == 0 ? 0 : FEnds[size_t(AIndex) - 1]; }
+    qsizetype End(qsizetype AIndex) const { return FEnds[size_t(AIndex)]; }
     void Widen();
 
     bool FWide = false;
@@ -47,9 +47,9 @@ private:
 
 // The lines of a text, such as the records a database returns, cut by the
 // line rule.
-TRecordLines SplitRecordLines(QStringView Text);
+TRecordLines SplitRecordLines(QStringView AText);
 
 // Reads a text file into lines: the byte-order mark decides the encoding and
 // the line rule cuts the lines (platform/text/FileLines.h).
 // Raises EFOpenError when the file cannot be opened or read.
-TRecordLines ReadRecordLines(const QString& FileName);
+TRecordLines ReadRecordLines(const QString& AFileName);

@@ -8,38 +8,38 @@
 namespace {
 
 // The characters of a decoded line, or of a single-byte one (each byte a character).
-const char16_t* UnitsOf(QStringView Line) {
-    return Line.utf16();
+const char16_t* UnitsOf(QStringView ALine) {
+    return ALine.utf16();
 }
-const char* UnitsOf(QByteArrayView Line) {
-    return Line.data();
+const char* UnitsOf(QByteArrayView ALine) {
+    return ALine.data();
 }
 
 // Delimited: a field runs to the next "|". The last field of a record may be
 // written without its closing "|"; it then takes the rest of the line, and any
 // field after it is empty.
-template <class TView> TFieldSpan TakeDelimited(TView Line, qsizetype& Pos) {
+template <class TView> TFieldSpan TakeDelimited(TView ALine, qsizetype& APos) {
     // Fields are short: a plain scan beats a vectorised search's set-up.
-    const auto* text = UnitsOf(Line);
-    qsizetype end = Pos;
-    while (end < Line.size() && text[end] != '|')
+    const auto* text = UnitsOf(ALine);
+    qsizetype end = APos;
+    while (end < ALine.size() && text[end] != '|')
         ++end;
-    const TFieldSpan field{Pos, end - Pos};
-    Pos = end < Line.size() ? end + 1 : end;
+    const TFieldSpan field{APos, end - APos};
+    APos = end < ALine.size() ? end + 1 : end;
     return field;
 }
 
-TFieldSpan TakeFixedWidth(qsizetype LineSize, qsizetype& Pos, int Width) {
-    const qsizetype length = qBound(qsizetype(0), qsizetype(Width), LineSize - Pos);
-    const TFieldSpan field{Pos, length};
-    Pos += length;
+TFieldSpan TakeFixedWidth(qsizetype ALineSize, qsizetype& APos, int AWidth) {
+    const qsizetype length = qBound(qsizetype(0), qsizetype(AWidth), ALineSize - APos);
+    const TFieldSpan field{APos, length};
+    APos += length;
     return field;
 }
 
-TLengthVerdict VerdictOf(qsizetype Expected, qsizetype Actual) {
-    if (Expected != Actual)
+TLengthVerdict VerdictOf(qsizetype AExpected, qsizetype AActual) {
+    if (AExpected != AActual)
         return lvMismatch;
-    return Expected == 0 ? lvNone : lvMatch;
+    return AExpected == 0 ? lvNone : lvMatch;
 }
 
 #ifdef __SSE2__
@@ -52,40 +52,40 @@ constexpr auto BitCount = [] {
 }();
 
 // A bit for each "|" among the sixteen characters at Text.
-unsigned BarsIn(const char16_t* Text) {
+unsigned BarsIn(const char16_t* AText) {
     const __m128i bar = _mm_set1_epi16(u'|');
-    const auto bars = [&](const char16_t* At) {
-        return _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(At)), bar);
+    const auto bars = [&](const char16_t* AT) {
+        return _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(AT)), bar);
     };
-    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(bars(Text), bars(Text + 8))));
+    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(bars(AText), bars(AText + 8))));
 }
-unsigned BarsIn(const char* Text) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text));
+unsigned BarsIn(const char* AText) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText));
     return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('|'))));
 }
 #endif
 
 // Where the Count-th "|" of Line ends, or the end of Line when it holds fewer;
 // Found is how many it passed.
-template <class TView> qsizetype AfterSeparators(TView Line, qsizetype Count, qsizetype& Found) {
-    const auto* text = UnitsOf(Line);
-    const qsizetype size = Line.size();
-    Found = 0;
+template <class TView> qsizetype AfterSeparators(TView ALine, qsizetype ACount, qsizetype& AFound) {
+    const auto* text = UnitsOf(ALine);
+    const qsizetype size = ALine.size();
+    AFound = 0;
     qsizetype i = 0;
-    if (Count == 0)
+    if (ACount == 0)
         return 0;
 #ifdef __SSE2__
     // Sixteen characters at a time up to the block that holds the last one wanted.
     for (; i + 16 <= size; i += 16) {
         const unsigned mask = BarsIn(text + i);
         const int inBlock = BitCount[mask & 0xFF] + BitCount[mask >> 8];
-        if (Found + inBlock >= Count)
+        if (AFound + inBlock >= ACount)
             break;
-        Found += inBlock;
+        AFound += inBlock;
     }
 #endif
     for (; i < size; ++i)
-        if (text[i] == '|' && ++Found == Count)
+        if (text[i] == '|' && ++AFound == ACount)
             return i + 1;
     return size;
 }
@@ -93,88 +93,89 @@ template <class TView> qsizetype AfterSeparators(TView Line, qsizetype Count, qs
 // Recognises Line into Out and clears what the last record left there; false
 // when Line is too short to have fields.
 template <class TView>
-bool BeginCut(TView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
-    Out.Segment = RecogniseSegment(Line, Matrices);
-    Out.Fields.clear();
-    Out.Extra = {};
-    Out.ExpectedLength = 0;
-    Out.ActualLength = 0;
-    Out.Verdict = lvNone;
-    return Line.size() >= ShortestRecognisable;
+bool BeginCut(TView ALine, const TSegmentMatrices& AMatrices, TRecordCut& AOut) {
+    AOut.Segment = RecogniseSegment(ALine, AMatrices);
+    AOut.Fields.clear();
+    AOut.Extra = {};
+    AOut.ExpectedLength = 0;
+    AOut.ActualLength = 0;
+    AOut.Verdict = lvNone;
+    return ALine.size() >= ShortestRecognisable;
 }
 
 // Whatever lies past the fields at Pos is extra data; sets the verdict.
-void EndCut(qsizetype LineSize, qsizetype Pos, TRecordCut& Out) {
-    if (Pos < LineSize) {
-        Out.Extra = {Pos, LineSize - Pos};
-        Out.ActualLength += Out.Extra.Length;
+void EndCut(qsizetype ALineSize, qsizetype APos, TRecordCut& AOut) {
+    if (APos < ALineSize) {
+        AOut.Extra = {APos, ALineSize - APos};
+        AOut.ActualLength += AOut.Extra.Length;
     }
-    Out.Verdict = VerdictOf(Out.ExpectedLength, Out.ActualLength);
+    AOut.Verdict = VerdictOf(AOut.ExpectedLength, AOut.ActualLength);
 }
 
-template <class TView> void Measure(TView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
-    if (!BeginCut(Line, Matrices, Out))
+template <class TView>
+void Measure(TView ALine, const TSegmentMatrices& AMatrices, TRecordCut& AOut) {
+    if (!BeginCut(ALine, AMatrices, AOut))
         return;
     qsizetype pos = 0;
-    if (const TMatrixArray* matrix = Out.Segment.Matrix) {
-        Out.ExpectedLength = matrix->ExpectedLength();
-        if (Out.Segment.Form == TRecordForm::Delimited) {
+    if (const TMatrixArray* matrix = AOut.Segment.Matrix) {
+        AOut.ExpectedLength = matrix->ExpectedLength();
+        if (AOut.Segment.Form == TRecordForm::Delimited) {
             // Each field ends at its own "|", which belongs to no field.
             qsizetype separators = 0;
-            pos = AfterSeparators(Line, matrix->RowCount(), separators);
-            Out.ActualLength = pos - separators;
+            pos = AfterSeparators(ALine, matrix->RowCount(), separators);
+            AOut.ActualLength = pos - separators;
         } else {
-            pos = std::min(qsizetype(matrix->FixedLength()), Line.size());
-            Out.ActualLength = pos;
+            pos = std::min(qsizetype(matrix->FixedLength()), ALine.size());
+            AOut.ActualLength = pos;
         }
     }
-    EndCut(Line.size(), pos, Out);
+    EndCut(ALine.size(), pos, AOut);
 }
 
-template <class TView> void Cut(TView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
-    if (!BeginCut(Line, Matrices, Out))
+template <class TView> void Cut(TView ALine, const TSegmentMatrices& AMatrices, TRecordCut& AOut) {
+    if (!BeginCut(ALine, AMatrices, AOut))
         return;
 
     qsizetype pos = 0;
-    if (const TMatrixArray* matrix = Out.Segment.Matrix) {
-        const bool delimited = Out.Segment.Form == TRecordForm::Delimited;
-        Out.Fields.reserve(matrix->RowCount());
+    if (const TMatrixArray* matrix = AOut.Segment.Matrix) {
+        const bool delimited = AOut.Segment.Form == TRecordForm::Delimited;
+        AOut.Fields.reserve(matrix->RowCount());
         for (qsizetype row = 0; row < matrix->RowCount(); ++row) {
             const int width = matrix->WidthValue(row);
-            Out.ExpectedLength += width;
+            AOut.ExpectedLength += width;
             const TFieldSpan field =
-                delimited ? TakeDelimited(Line, pos) : TakeFixedWidth(Line.size(), pos, width);
-            Out.ActualLength += field.Length;
-            Out.Fields.push_back(field);
+                delimited ? TakeDelimited(ALine, pos) : TakeFixedWidth(ALine.size(), pos, width);
+            AOut.ActualLength += field.Length;
+            AOut.Fields.push_back(field);
         }
     }
-    EndCut(Line.size(), pos, Out);
+    EndCut(ALine.size(), pos, AOut);
 }
 
 } // namespace
 
-void MeasureRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
-    Measure(Line, Matrices, Out);
+void MeasureRecord(QStringView ALine, const TSegmentMatrices& AMatrices, TRecordCut& AOut) {
+    Measure(ALine, AMatrices, AOut);
 }
 
-void MeasureRecord(QByteArrayView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
-    Measure(Line, Matrices, Out);
+void MeasureRecord(QByteArrayView ALine, const TSegmentMatrices& AMatrices, TRecordCut& AOut) {
+    Measure(ALine, AMatrices, AOut);
 }
 
-void CutRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
-    Cut(Line, Matrices, Out);
+void CutRecord(QStringView ALine, const TSegmentMatrices& AMatrices, TRecordCut& AOut) {
+    Cut(ALine, AMatrices, AOut);
 }
 
-void CutRecord(QByteArrayView Line, const TSegmentMatrices& Matrices, TRecordCut& Out) {
-    Cut(Line, Matrices, Out);
+void CutRecord(QByteArrayView ALine, const TSegmentMatrices& AMatrices, TRecordCut& AOut) {
+    Cut(ALine, AMatrices, AOut);
 }
 
-TBreakoutResult BreakoutMessage(const QString& Line, const TSegmentMatrices& Matrices) {
+TBreakoutResult BreakoutMessage(const QString& ALine, const TSegmentMatrices& AMatrices) {
     TRecordCut cut;
-    CutRecord(Line, Matrices, cut);
+    CutRecord(ALine, AMatrices, cut);
 
     TBreakoutResult result;
-    result.Line = Line; // shares the text; the views below point into it
+    result.Line = ALine; // shares the text; the views below point into it
     // Titles are fixed texts with static storage: no copy needed.
     result.Title = QString::fromRawData(cut.Segment.Title.data(), cut.Segment.Title.size());
     result.Matrix = cut.Segment.Matrix;

@@ -63,20 +63,20 @@ struct TRecordCut {
 
 // Cuts Line by the layout its first characters select. Out is reused so that
 // a caller walking many lines does not allocate per line.
-void CutRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Out);
+void CutRecord(QStringView ALine, const TSegmentMatrices& AMatrices, TRecordCut& AOut);
 
 // CutRecord without the fields (Out.Fields is left empty): the segment, the
 // extra data, both lengths and the verdict. Most records match, and for them
 // these are all a count needs; a fixed-width record is measured without
 // reading it, a delimited one by counting its "|".
-void MeasureRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Out);
+void MeasureRecord(QStringView ALine, const TSegmentMatrices& AMatrices, TRecordCut& AOut);
 
 // Both for a line of single-byte text whose every byte is one character
 // (Windows-1252, as a file stores it): the spans and lengths are those of the
 // decoded line, since layouts are told apart by ASCII characters alone.
-void CutRecord(QByteArrayView Line, const TSegmentMatrices& Matrices, TRecordCut& Out);
-void MeasureRecord(QByteArrayView Line, const TSegmentMatrices& Matrices, TRecordCut& Out);
+void CutRecord(QByteArrayView ALine, const TSegmentMatrices& AMatrices, TRecordCut& AOut);
+void MeasureRecord(QByteArrayView ALine, const TSegmentMatrices& AMatrices, TRecordCut& AOut);
 
 // Breaks a record line into its named fields. Never fails: a line that names
 // no known segment comes back as "Unknown", with the whole line as extra data.
-TBreakoutResult BreakoutMessage(const QString& Line, const TSegmentMatrices& Matrices);
+TBreakoutResult BreakoutMessage(const QString& ALine, const TSegmentMatrices& AMatrices);

@@ -1,19 +1,19 @@
 #include "segments/RecordVerdict.h"
 
-TRecordVerdict RecordVerdictOf(const TRecordCut& Cut) {
-    if (Cut.Segment.Matrix == nullptr)
+TRecordVerdict RecordVerdictOf(const TRecordCut& ACut) {
+    if (ACut.Segment.Matrix == nullptr)
         return TRecordVerdict::Unknown;
-    return Cut.Verdict == lvMatch ? TRecordVerdict::Match : TRecordVerdict::Mismatch;
+    return ACut.Verdict == lvMatch ? TRecordVerdict::Match : TRecordVerdict::Mismatch;
 }
 
-TRecordVerdict JudgeRecord(QStringView Line, const TSegmentMatrices& Matrices,
-                           TRecordCut& Scratch) {
-    MeasureRecord(Line, Matrices, Scratch);
-    return RecordVerdictOf(Scratch);
+TRecordVerdict JudgeRecord(QStringView ALine, const TSegmentMatrices& AMatrices,
+                           TRecordCut& AScratch) {
+    MeasureRecord(ALine, AMatrices, AScratch);
+    return RecordVerdictOf(AScratch);
 }
 
-const char* LengthVerdictName(TLengthVerdict Verdict) {
-    switch (Verdict) {
+const char* LengthVerdictName(TLengthVerdict AVerdict) {
+    switch (AVerdict) {
     case lvMatch:
         return "match";
     case lvMismatch:

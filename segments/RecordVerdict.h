@@ -13,12 +13,13 @@ enum class TRecordVerdict : std::uint8_t {
     Unknown,  // the line names no known segment
 };
 
-TRecordVerdict RecordVerdictOf(const TRecordCut& Cut);
+TRecordVerdict RecordVerdictOf(const TRecordCut& ACut);
 
 // Measures Line into Scratch (MeasureRecord; reused, so that a walk over many lines does not
 // allocate per line) and gives its verdict.
-TRecordVerdict JudgeRecord(QStringView Line, const TSegmentMatrices& Matrices, TRecordCut& Scratch);
+TRecordVerdict JudgeRecord(QStringView ALine, const TSegmentMatrices& AMatrices,
+                           TRecordCut& AScratch);
 
 // The word the reports (quillon-check --json, the window's exported check
 // results) give a record's length verdict: "match", "mismatch" or "none".
-const char* LengthVerdictName(TLengthVerdict Verdict);
+const char* LengthVerdictName(TLengthVerdict AVerdict);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <initializer_list>
 
-void TMatrixArray::SetRowCount(qsizetype Count) {
-    FRows.resize(Count);
+void TMatrixArray::SetRowCount(qsizetype ACount) {
+    FRows.resize(ACount);
     FExpectedLength = FFixedLength = 0;
     for (const TRow& row : FRows) {
         FExpectedLength += row.Width;
@@ -14,27 +14,27 @@ void TMatrixArray::SetRowCount(qsizetype Count) {
     }
 }
 
-void TMatrixArray::SetRow(qsizetype Row, const QString& Name, const QString& WidthText) {
-    TRow& row = FRows[Row];
+void TMatrixArray::SetRow(qsizetype ARow, const QString& AName, const QString& AWidthText) {
+    TRow& row = FRows[ARow];
     bool isInteger = false;
-    const int width = WidthText.toInt(&isInteger);
+    const int width = AWidthText.toInt(&isInteger);
     const int value = isInteger ? width : 0;
     FExpectedLength += value - row.Width;
     FFixedLength += std::max(value, 0) - std::max(row.Width, 0);
-    row = {Name, WidthText, value};
+    row = {AName, AWidthText, value};
 }
 
 namespace {
 
-void Fill(TMatrixArray& Matrix, std::initializer_list<TLayoutTable> Parts) {
+void Fill(TMatrixArray& AMatrix, std::initializer_list<TLayoutTable> AParts) {
     qsizetype count = 0;
-    for (TLayoutTable part : Parts)
+    for (TLayoutTable part : AParts)
         count += qsizetype(part.size());
-    Matrix.SetRowCount(count);
+    AMatrix.SetRowCount(count);
     qsizetype row = 0;
-    for (TLayoutTable part : Parts)
+    for (TLayoutTable part : AParts)
         for (const TLayoutRow& field : part)
-            Matrix.SetRow(row++, QString::fromUtf8(field.Name), QString::fromLatin1(field.Width));
+            AMatrix.SetRow(row++, QString::fromUtf8(field.Name), QString::fromLatin1(field.Width));
 }
 
 } // namespace

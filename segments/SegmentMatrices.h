@@ -10,18 +10,18 @@
 class TMatrixArray {
 public:
     qsizetype RowCount() const { return FRows.size(); }
-    const QString& Name(qsizetype Row) const { return FRows[Row].Name; }
-    const QString& WidthText(qsizetype Row) const { return FRows[Row].WidthText; }
+    const QString& Name(qsizetype ARow) const { return FRows[ARow].Name; }
+    const QString& WidthText(qsizetype ARow) const { return FRows[ARow].WidthText; }
     // The width text read as a decimal integer; text that is not one counts as 0.
-    int WidthValue(qsizetype Row) const { return FRows[Row].Width; }
+    int WidthValue(qsizetype ARow) const { return FRows[ARow].Width; }
     // The sum of all width values.
     int ExpectedLength() const { return FExpectedLength; }
     // How many characters the fields of a fixed-width record take at most: the
     // same sum, but a negative width takes none.
     int FixedLength() const { return FFixedLength; }
 
-    void SetRowCount(qsizetype Count);
-    void SetRow(qsizetype Row, const QString& Name, const QString& WidthText);
+    void SetRowCount(qsizetype ACount);
+    void SetRow(qsizetype ARow, const QString& AName, const QString& AWidthText);
 
 private:
     struct TRow {

@@ -61,55 +61,57 @@ inline constexpr TLetterChoice GaUcrByLetter[] = {
 
 // The character at Index of a decoded line, or of a single-byte one: there a
 // byte from 0x80 up is no ASCII character, whichever character it stands for.
-inline char16_t CharAt(QStringView Line, qsizetype Index) {
-    return Line[Index].unicode();
+inline char16_t CharAt(QStringView ALine, qsizetype AIndex) {
+    return ALine[AIndex].unicode();
 }
-inline char16_t CharAt(QByteArrayView Line, qsizetype Index) {
-    return uchar(Line[Index]);
+inline char16_t CharAt(QByteArrayView ALine, qsizetype AIndex) {
+    return uchar(ALine[AIndex]);
 }
 
-template <class TView> bool IsMtibrs(TView Line) {
+template <class TView> bool IsMtibrs(TView ALine) {
     // Compared unit by unit: this runs for every record.
-    return CharAt(Line, 0) == u' ' && CharAt(Line, 1) == u' ' && CharAt(Line, 2) == u' ' &&
-           CharAt(Line, 3) == u' ' && CharAt(Line, 4) != u' ';
+    return CharAt(ALine, 0) == u' ' && CharAt(ALine, 1) == u' ' && CharAt(ALine, 2) == u' ' &&
+           CharAt(ALine, 3) == u' ' && CharAt(ALine, 4) != u' ';
 }
 
-inline const TSegmentChoice* MtibrsChoice(char16_t LevelChar) {
+inline const TSegmentChoice* MtibrsChoice(char16_t ALevelChar) {
     // Anything but a digit counts as level 9, which names no segment.
-    const int level = (LevelChar >= u'0' && LevelChar <= u'9') ? LevelChar - u'0' : 9;
+    const int level = (ALevelChar >= u'0' && ALevelChar <= u'9') ? ALevelChar - u'0' : 9;
     return level < int(std::size(MtibrsByLevel)) ? &MtibrsByLevel[level] : nullptr;
 }
 
-inline const TSegmentChoice* GaUcrChoice(char16_t Letter) {
+inline const TSegmentChoice* GaUcrChoice(char16_t ALetter) {
     for (const TLetterChoice& entry : GaUcrByLetter)
-        if (entry.Letter == Letter)
+        if (entry.Letter == ALetter)
             return &entry.Choice;
     return nullptr;
 }
 
-template <class TView> TSegmentRecognition Recognise(TView Line, const TSegmentMatrices& Matrices) {
-    if (Line.size() < ShortestRecognisable)
+template <class TView>
+TSegmentRecognition Recognise(TView ALine, const TSegmentMatrices& AMatrices) {
+    if (ALine.size() < ShortestRecognisable)
         return {UnknownTitle, nullptr, TRecordForm::FixedWidth};
 
     TRecordForm form;
     const TSegmentChoice* choice;
-    if (IsMtibrs(Line)) {
-        form = CharAt(Line, 4) == u'|' ? TRecordForm::Delimited : TRecordForm::FixedWidth;
-        choice = MtibrsChoice(CharAt(Line, form == TRecordForm::Delimited ? 5 : 4));
+    if (IsMtibrs(ALine)) {
+        form = CharAt(ALine, 4) == u'|' ? TRecordForm::Delimited : TRecordForm::FixedWidth;
+        choice = MtibrsChoice(CharAt(ALine, form == TRecordForm::Delimited ? 5 : 4));
     } else {
-        form = CharAt(Line, 1) == u'|' ? TRecordForm::Delimited : TRecordForm::FixedWidth;
-        choice = GaUcrChoice(CharAt(Line, 0));
+        form = CharAt(ALine, 1) == u'|' ? TRecordForm::Delimited : TRecordForm::FixedWidth;
+        choice = GaUcrChoice(CharAt(ALine, 0));
     }
     if (!choice)
         return {UnknownTitle, nullptr, form};
-    return {choice->Title, &(Matrices.*(choice->Matrix)), form};
+    return {choice->Title, &(AMatrices.*(choice->Matrix)), form};
 }
 } // namespace SegmentRecognitionRules
 
-inline TSegmentRecognition RecogniseSegment(QStringView Line, const TSegmentMatrices& Matrices) {
-    return SegmentRecognitionRules::Recognise(Line, Matrices);
+inline TSegmentRecognition RecogniseSegment(QStringView ALine, const TSegmentMatrices& AMatrices) {
+    return SegmentRecognitionRules::Recognise(ALine, AMatrices);
 }
 // The same for a line of single-byte text, each byte a character.
-inline TSegmentRecognition RecogniseSegment(QByteArrayView Line, const TSegmentMatrices& Matrices) {
-    return SegmentRecognitionRules::Recognise(Line, Matrices);
+inline TSegmentRecognition RecogniseSegment(QByteArrayView ALine,
+                                            const TSegmentMatrices& AMatrices) {
+    return SegmentRecognitionRules::Recognise(ALine, AMatrices);
 }

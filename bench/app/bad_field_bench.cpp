@@ -18,12 +18,12 @@ namespace {
 
 constexpr int Runs = 21;
 
-template <class F> double MedianMilliseconds(F&& Walk) {
+template <class F> double MedianMilliseconds(F&& AWalk) {
     std::vector<double> times;
     for (int run = 0; run < Runs; ++run) {
         QElapsedTimer clock;
         clock.start();
-        Walk();
+        AWalk();
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());

@@ -49,7 +49,7 @@ double ThreadCpuMilliseconds() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-TRun Export(const QString& Path, qsizetype Count, const TExportWriter& Writer) {
+TRun Export(const QString& APath, qsizetype ACount, const TExportWriter& AWriter) {
     TFileExport exporter;
     QElapsedTimer clock;
     QElapsedTimer sinceTick;
@@ -62,14 +62,14 @@ TRun Export(const QString& Path, qsizetype Count, const TExportWriter& Writer) {
     });
     bool done = false;
     QString error;
-    QObject::connect(&exporter, &TFileExport::Finished, [&](const QString&, const QString& Error) {
+    QObject::connect(&exporter, &TFileExport::Finished, [&](const QString&, const QString& AError) {
         done = true;
-        error = Error;
+        error = AError;
     });
     std::atomic<double> workerCpu = 0;
-    const TExportWriter timed = [&](TExportSink& Out) {
+    const TExportWriter timed = [&](TExportSink& AOut) {
         const double start = ThreadCpuMilliseconds();
-        const bool whole = Writer(Out);
+        const bool whole = AWriter(AOut);
         workerCpu = ThreadCpuMilliseconds() - start;
         return whole;
     };
@@ -78,7 +78,7 @@ TRun Export(const QString& Path, qsizetype Count, const TExportWriter& Writer) {
     clock.start();
     sinceTick.start();
     ticks.start();
-    exporter.Start(Path, Count, timed);
+    exporter.Start(APath, ACount, timed);
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double ms = double(clock.nsecsElapsed()) / 1e6;
@@ -88,13 +88,13 @@ TRun Export(const QString& Path, qsizetype Count, const TExportWriter& Writer) {
     return {ms, workerCpu, double(longestGap) / 1e6, ProcessStatusKiB("VmHWM:") - before};
 }
 
-void Report(const char* What, const QString& Path, qsizetype Count, const TExportWriter& Writer,
-            int Runs, double TargetMs) {
+void Report(const char* AWhat, const QString& APath, qsizetype ACount, const TExportWriter& AWriter,
+            int ARuns, double ATargetMs) {
     std::vector<TRun> runs;
-    for (int i = 0; i < Runs; ++i)
-        runs.push_back(Export(Path, Count, Writer));
+    for (int i = 0; i < ARuns; ++i)
+        runs.push_back(Export(APath, ACount, AWriter));
     std::sort(runs.begin(), runs.end(),
-              [](const TRun& A, const TRun& B) { return A.Milliseconds < B.Milliseconds; });
+              [](const TRun& A_, const TRun& AB) { return A_.Milliseconds < AB.Milliseconds; });
     const TRun& median = runs[runs.size() / 2];
     double longestGap = 0;
     long addedPeak = 0;
@@ -102,14 +102,14 @@ void Report(const char* What, const QString& Path, qsizetype Count, const TExpor
         longestGap = std::max(longestGap, run.LongestGapMilliseconds);
         addedPeak = std::max(addedPeak, run.AddedPeakKiB);
     }
-    std::printf("%s: best %.0f ms, median %.0f ms", What, runs.front().Milliseconds,
+    std::printf("%s: best %.0f ms, median %.0f ms", AWhat, runs.front().Milliseconds,
                 median.Milliseconds);
-    if (TargetMs > 0)
-        std::printf(" (target < %.0f ms)", TargetMs);
+    if (ATargetMs > 0)
+        std::printf(" (target < %.0f ms)", ATargetMs);
     std::printf("; the worker's processor time: median %.0f ms", median.WorkerCpuMilliseconds);
     std::printf("\n  file %.1f MiB; longest gap of the owner's 1 ms timer %.1f ms; "
                 "peak memory added %.1f MiB\n",
-                double(QFileInfo(Path).size()) / (1 << 20), longestGap, double(addedPeak) / 1024);
+                double(QFileInfo(APath).size()) / (1 << 20), longestGap, double(addedPeak) / 1024);
 }
 
 } // namespace
@@ -143,10 +143,10 @@ int main(int argc, char** argv) {
 
     Report(
         "Export Check Results", dir.filePath(QStringLiteral("results.csv")), lines->Count(),
-        [lines](TExportSink& Out) { return WriteCheckResults(*lines, SharedMatrices(), Out); },
+        [lines](TExportSink& AOut) { return WriteCheckResults(*lines, SharedMatrices(), AOut); },
         runs, 2000);
     Report(
         "Save Records As", dir.filePath(QStringLiteral("saved.txt")), lines->Count(),
-        [lines](TExportSink& Out) { return WriteRecordLines(*lines, Out); }, runs, 0);
+        [lines](TExportSink& AOut) { return WriteRecordLines(*lines, AOut); }, runs, 0);
     return 0;
 }

@@ -38,18 +38,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString WriteRecords(long Count) {
+QString WriteRecords(long ACount) {
     const QString path = QDir::temp().filePath(QStringLiteral("quillon-find-bench.txt"));
     std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
     if (!file)
         qFatal("cannot write %s", qPrintable(path));
-    WriteRecords(SharedMatrices(), {.Count = Count, .FaultyPercent = 10}, file);
+    WriteRecords(SharedMatrices(), {.Count = ACount, .FaultyPercent = 10}, file);
     std::fclose(file);
     return path;
 }
 
-double Milliseconds(qint64 Nanoseconds) {
-    return double(Nanoseconds) / 1e6;
+double Milliseconds(qint64 ANanoseconds) {
+    return double(ANanoseconds) / 1e6;
 }
 
 // The processor time of the whole process, every thread, so far: beside the
@@ -58,8 +58,8 @@ double Milliseconds(qint64 Nanoseconds) {
 double ProcessorMilliseconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) {
-        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+    const auto ms = [](const timeval& AT) {
+        return double(AT.tv_sec) * 1e3 + double(AT.tv_usec) / 1e3;
     };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
@@ -94,13 +94,13 @@ private:
 
 // The longest gap of the idle event loop over Milliseconds: what the machine
 // itself adds to every gap measured.
-void MeasureIdleGaps(int Milliseconds) {
+void MeasureIdleGaps(int AMilliseconds) {
     const TLoopGaps gaps;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < Milliseconds)
+    while (clock.elapsed() < AMilliseconds)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    std::printf("idle event loop for %d ms: longest gap %.1f ms\n", Milliseconds,
+    std::printf("idle event loop for %d ms: longest gap %.1f ms\n", AMilliseconds,
                 gaps.LongestMilliseconds());
 }
 
@@ -111,13 +111,13 @@ struct TQueryCase {
 
 // Runs the event loop from the moment the query is typed until every match
 // is counted, with a timer asking for a turn every millisecond.
-void MeasureQuery(TfmMain& Window, const TQueryCase& Case) {
-    TMessageGrid* grid = Window.grdMessage;
-    TFindBar* bar = Window.pnlFind;
-    const TRecordFinder& finder = Window.findChild<TRecordListFind*>()->Finder();
+void MeasureQuery(TfmMain& AWindow, const TQueryCase& ACase) {
+    TMessageGrid* grid = AWindow.grdMessage;
+    TFindBar* bar = AWindow.pnlFind;
+    const TRecordFinder& finder = AWindow.findChild<TRecordListFind*>()->Finder();
     bar->edFind->clear();
-    bar->cbMatchCase->setChecked(Case.Query.MatchCase);
-    bar->cbRegularExpression->setChecked(Case.Query.RegularExpression);
+    bar->cbMatchCase->setChecked(ACase.Query.MatchCase);
+    bar->cbRegularExpression->setChecked(ACase.Query.RegularExpression);
     grid->setCurrentIndex(grid->Model()->index(0, 0));
     QCoreApplication::processEvents();
 
@@ -130,7 +130,7 @@ void MeasureQuery(TfmMain& Window, const TQueryCase& Case) {
     TLoopGaps gaps;
     QElapsedTimer clock;
     clock.start();
-    bar->edFind->setText(Case.Query.Text);
+    bar->edFind->setText(ACase.Query.Text);
     while (!finder.Matches().IsComplete() || (found && firstShown < 0)) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (found && firstShown < 0) {
@@ -145,7 +145,7 @@ void MeasureQuery(TfmMain& Window, const TQueryCase& Case) {
 
     std::printf("%-40s %7lld matches  first shown %s  counted %6.1f ms (processor %6.1f ms)  "
                 "longest gap %5.1f ms\n",
-                Case.What, static_cast<long long>(finder.Matches().Count()),
+                ACase.What, static_cast<long long>(finder.Matches().Count()),
                 firstShown < 0
                     ? "     -   "
                     : qPrintable(QStringLiteral("%1 ms").arg(Milliseconds(firstShown), 6, 'f', 1)),
@@ -154,14 +154,14 @@ void MeasureQuery(TfmMain& Window, const TQueryCase& Case) {
 
 // Types a text a key at a time, a typist's pause between keys: each key
 // starts a search that drops the one before, its workers stopped first.
-void MeasureTyping(TfmMain& Window, const char* Text) {
-    TFindBar* bar = Window.pnlFind;
+void MeasureTyping(TfmMain& AWindow, const char* AText) {
+    TFindBar* bar = AWindow.pnlFind;
     bar->cbMatchCase->setChecked(false);
     bar->cbRegularExpression->setChecked(false);
     bar->edFind->clear();
     bar->edFind->setFocus();
     double longest = 0;
-    for (const char* key = Text; *key; ++key) {
+    for (const char* key = AText; *key; ++key) {
         QElapsedTimer handling;
         handling.start();
         QTest::keyClick(bar->edFind, *key);
@@ -171,28 +171,28 @@ void MeasureTyping(TfmMain& Window, const char* Text) {
         while (pause.elapsed() < 30)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
-    std::printf("typing \"%s\" a key every 30 ms: the longest key took %.1f ms\n", Text, longest);
+    std::printf("typing \"%s\" a key every 30 ms: the longest key took %.1f ms\n", AText, longest);
 }
 
-void MeasureMoves(TfmMain& Window) {
-    TMessageGrid* grid = Window.grdMessage;
-    const TRecordFinder& finder = Window.findChild<TRecordListFind*>()->Finder();
+void MeasureMoves(TfmMain& AWindow) {
+    TMessageGrid* grid = AWindow.grdMessage;
+    const TRecordFinder& finder = AWindow.findChild<TRecordListFind*>()->Finder();
     while (!finder.Matches().IsComplete())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     QElapsedTimer clock;
     clock.start();
     const int from = grid->Row();
-    Window.miFindNext->trigger();
+    AWindow.miFindNext->trigger();
     QCoreApplication::processEvents();
     std::printf("F3 from row %d to row %d, once counted, painted: %.1f ms\n", from, grid->Row(),
                 Milliseconds(clock.nsecsElapsed()));
 
     const qsizetype last = grid->Model()->LineCount();
     clock.restart();
-    Window.miGoToLine->trigger();
-    Window.pnlFind->edGoToLine->setText(QString::number(last));
-    QTest::keyClick(Window.pnlFind->edGoToLine, Qt::Key_Return);
+    AWindow.miGoToLine->trigger();
+    AWindow.pnlFind->edGoToLine->setText(QString::number(last));
+    QTest::keyClick(AWindow.pnlFind->edGoToLine, Qt::Key_Return);
     QCoreApplication::processEvents();
     std::printf("Go to Line %lld, painted: %.1f ms (row %d)\n", static_cast<long long>(last),
                 Milliseconds(clock.nsecsElapsed()), grid->Row());

@@ -45,27 +45,27 @@ namespace {
 
 constexpr int VictimRows = 1001;
 
-QString WriteRecords(long Count) {
+QString WriteRecords(long ACount) {
     TSegmentMatrices matrices;
     matrices.BuildMatrices();
     const QString path = QDir::temp().filePath(QStringLiteral("quillon-window-bench.txt"));
     std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
     if (!file)
         qFatal("cannot write %s", qPrintable(path));
-    WriteRecords(matrices, {.Count = Count, .FaultyPercent = 10, .LeadingVictims = VictimRows},
+    WriteRecords(matrices, {.Count = ACount, .FaultyPercent = 10, .LeadingVictims = VictimRows},
                  file);
     std::fclose(file);
     return path;
 }
 
-QString WriteLongLine(qint64 Bytes) {
+QString WriteLongLine(qint64 ABytes) {
     TSegmentMatrices matrices;
     matrices.BuildMatrices();
     std::mt19937 random(1);
     const std::string record = MakeRecord(matrices, VictimKind(), false, random);
     std::string line;
-    line.reserve(size_t(Bytes) + record.size());
-    while (qint64(line.size()) < Bytes)
+    line.reserve(size_t(ABytes) + record.size());
+    while (qint64(line.size()) < ABytes)
         line += record;
     const QString path = QDir::temp().filePath(QStringLiteral("quillon-window-bench-line.txt"));
     QFile file(path);
@@ -74,55 +74,55 @@ QString WriteLongLine(qint64 Bytes) {
     return path;
 }
 
-double Percentile(std::vector<double> Values, double Fraction) {
-    std::sort(Values.begin(), Values.end());
-    return Values[size_t(Fraction * double(Values.size() - 1) + 0.5)];
+double Percentile(std::vector<double> AValues, double AFraction) {
+    std::sort(AValues.begin(), AValues.end());
+    return AValues[size_t(AFraction * double(AValues.size() - 1) + 0.5)];
 }
 
-void OpenFile(TfmMain& Window, const QString& Path) {
-    Window.SetOpenDialog(new TGivenFile(&Window, Path));
-    Window.miOpen->trigger();
+void OpenFile(TfmMain& AWindow, const QString& APath) {
+    AWindow.SetOpenDialog(new TGivenFile(&AWindow, APath));
+    AWindow.miOpen->trigger();
     QCoreApplication::processEvents(); // lay out and paint the list and the breakout
 }
 
-double Milliseconds(const QElapsedTimer& Timer) {
-    return double(Timer.nsecsElapsed()) / 1e6;
+double Milliseconds(const QElapsedTimer& ATimer) {
+    return double(ATimer.nsecsElapsed()) / 1e6;
 }
 
 // Runs the event loop until the record list knows every verdict.
-void WaitForVerdicts(TfmMain& Window) {
-    while (!Window.grdMessage->Model()->Verdicts().IsComplete())
+void WaitForVerdicts(TfmMain& AWindow) {
+    while (!AWindow.grdMessage->Model()->Verdicts().IsComplete())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-void MeasureManyRecords(TfmMain& Window, const QString& Path) {
-    const qint64 fileBytes = QFileInfo(Path).size();
+void MeasureManyRecords(TfmMain& AWindow, const QString& APath) {
+    const qint64 fileBytes = QFileInfo(APath).size();
     const long baseKiB = ProcessStatusKiB("VmHWM:");
     QElapsedTimer opening;
     opening.start();
-    OpenFile(Window, Path);
+    OpenFile(AWindow, APath);
     const double openMs = Milliseconds(opening);
-    WaitForVerdicts(Window);
+    WaitForVerdicts(AWindow);
     const double verdictsMs = Milliseconds(opening);
     const long peakKiB = ProcessStatusKiB("VmHWM:");
     const double limitMiB = 1.5 * double(fileBytes) / 1048576.0 + 64;
-    const TListVerdicts& verdicts = Window.grdMessage->Model()->Verdicts();
+    const TListVerdicts& verdicts = AWindow.grdMessage->Model()->Verdicts();
 
     std::printf("file: %.1f MiB, %d rows\n", double(fileBytes) / 1048576.0,
-                Window.grdMessage->RowCount() - 1);
+                AWindow.grdMessage->RowCount() - 1);
     std::printf("open to first breakout: %.0f ms (target < 1000 ms)\n", openMs);
     std::printf(
         "peak memory: %.1f MiB (window alone %.1f MiB); target < %.1f MiB = 1.5 x file + 64 MiB\n",
         double(peakKiB) / 1024.0, double(baseKiB) / 1024.0, limitMiB);
-    std::printf("first breakout: %s, %s fields\n", qPrintable(Window.lblSegmentTile->text()),
-                qPrintable(QString::number(Window.sbMessage->Controls().size())));
+    std::printf("first breakout: %s, %s fields\n", qPrintable(AWindow.lblSegmentTile->text()),
+                qPrintable(QString::number(AWindow.sbMessage->Controls().size())));
     std::printf("every verdict known: %.0f ms after File > Open began (target < 1500 ms); %s\n",
-                verdictsMs, qPrintable(Window.lblStatusVerdicts->text()));
+                verdictsMs, qPrintable(AWindow.lblStatusVerdicts->text()));
     std::printf("memory for the verdicts: %.2f bytes per record (target <= 1)\n",
                 double(verdicts.MemoryUsed()) / double(std::max<qsizetype>(1, verdicts.Count())));
 
     // 1,000 consecutive selections of Victim records, as the Down key makes them.
-    TMessageGrid* grid = Window.grdMessage;
+    TMessageGrid* grid = AWindow.grdMessage;
     const int selections = std::min(1000, grid->RowCount() - 2);
     std::vector<double> shown, handled;
     for (int row = 2; row < 2 + selections; ++row) {
@@ -135,8 +135,8 @@ void MeasureManyRecords(TfmMain& Window, const QString& Path) {
     }
     if (selections > 0) {
         std::printf("selection of a %s record (%lld fields), %d rows:\n",
-                    qPrintable(Window.lblSegmentTile->text()),
-                    static_cast<long long>(Window.sbMessage->Controls().size()), selections);
+                    qPrintable(AWindow.lblSegmentTile->text()),
+                    static_cast<long long>(AWindow.sbMessage->Controls().size()), selections);
         std::printf("  rebuilt:          median %.2f ms, 90th percentile %.2f ms\n",
                     Percentile(handled, 0.5), Percentile(handled, 0.9));
         std::printf(
@@ -148,14 +148,14 @@ void MeasureManyRecords(TfmMain& Window, const QString& Path) {
     for (const char* turn : {"on", "off"}) {
         QElapsedTimer toggling;
         toggling.start();
-        Window.miOnlyBad->trigger();
+        AWindow.miOnlyBad->trigger();
         QCoreApplication::processEvents();
         std::printf("Only Bad Records %s: %.1f ms (%s)\n", turn, Milliseconds(toggling),
-                    qPrintable(Window.lblStatusRecords->text()));
+                    qPrintable(AWindow.lblStatusRecords->text()));
     }
 }
 
-QString WriteOneBadNearTheEnd(long Count) {
+QString WriteOneBadNearTheEnd(long ACount) {
     const TSegmentMatrices& matrices = SharedMatrices();
     std::mt19937 random(1);
     const std::string good = MakeRecord(matrices, VictimKind(), false, random) + "\r\n";
@@ -164,43 +164,43 @@ QString WriteOneBadNearTheEnd(long Count) {
     std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
     if (!file)
         qFatal("cannot write %s", qPrintable(path));
-    for (long i = 0; i < Count; ++i) {
-        const std::string& record = i == Count - 10 ? bad : good;
+    for (long i = 0; i < ACount; ++i) {
+        const std::string& record = i == ACount - 10 ? bad : good;
         std::fwrite(record.data(), 1, record.size(), file);
     }
     std::fclose(file);
     return path;
 }
 
-void MeasureNextBad(TfmMain& Window, const QString& Path) {
-    OpenFile(Window, Path);
-    WaitForVerdicts(Window);
+void MeasureNextBad(TfmMain& AWindow, const QString& APath) {
+    OpenFile(AWindow, APath);
+    WaitForVerdicts(AWindow);
     QCoreApplication::processEvents();
     QElapsedTimer pressing;
     pressing.start();
-    Window.miNextBad->trigger();
+    AWindow.miNextBad->trigger();
     QCoreApplication::processEvents(); // paint the list and the breakout
     const double pressMs = Milliseconds(pressing);
     std::printf("F8 from row 1 of %d to row %d, the only bad record: %.1f ms (target < 50 ms)\n",
-                Window.grdMessage->RowCount() - 1, Window.grdMessage->Row(), pressMs);
+                AWindow.grdMessage->RowCount() - 1, AWindow.grdMessage->Row(), pressMs);
 }
 
-void MeasureLongLine(TfmMain& Window, const QString& Path) {
+void MeasureLongLine(TfmMain& AWindow, const QString& APath) {
     QElapsedTimer opening;
     opening.start();
-    OpenFile(Window, Path);
+    OpenFile(AWindow, APath);
     const double openMs = Milliseconds(opening);
     std::vector<double> repaints;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer one;
         one.start();
-        Window.grdMessage->viewport()->repaint();
+        AWindow.grdMessage->viewport()->repaint();
         repaints.push_back(Milliseconds(one));
     }
     std::printf("one line of %.1f MiB (%s, %lld rows in its breakout):\n",
-                double(QFileInfo(Path).size()) / 1048576.0,
-                qPrintable(Window.lblSegmentTile->text()),
-                static_cast<long long>(Window.sbMessage->Controls().size()));
+                double(QFileInfo(APath).size()) / 1048576.0,
+                qPrintable(AWindow.lblSegmentTile->text()),
+                static_cast<long long>(AWindow.sbMessage->Controls().size()));
     std::printf("  open to first breakout: %.0f ms\n", openMs);
     std::printf("  repaint of the record list: median %.1f ms of 3\n", Percentile(repaints, 0.5));
 }

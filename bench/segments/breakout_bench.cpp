@@ -7,29 +7,29 @@
 
 namespace {
 
-QString RecordFor(const TRecordKind& Kind, bool Delimited) {
+QString RecordFor(const TRecordKind& AKind, bool ADelimited) {
     std::mt19937 random(1);
-    return QString::fromStdString(MakeRecord(SharedMatrices(), Kind, Delimited, random));
+    return QString::fromStdString(MakeRecord(SharedMatrices(), AKind, ADelimited, random));
 }
 
-void BM_BreakoutMessage(benchmark::State& State) {
-    const TRecordKind& kind = RecordKinds()[size_t(State.range(0))];
-    const bool delimited = State.range(1) != 0;
+void BM_BreakoutMessage(benchmark::State& AState) {
+    const TRecordKind& kind = RecordKinds()[size_t(AState.range(0))];
+    const bool delimited = AState.range(1) != 0;
     const QString line = RecordFor(kind, delimited);
     const TBreakoutResult check = BreakoutMessage(line, SharedMatrices());
     if (check.Verdict != lvMatch)
-        State.SkipWithError("the benchmark record does not match its layout");
-    State.SetLabel(check.Title.toStdString() + (delimited ? " delimited" : " fixed"));
-    for (auto _ : State)
+        AState.SkipWithError("the benchmark record does not match its layout");
+    AState.SetLabel(check.Title.toStdString() + (delimited ? " delimited" : " fixed"));
+    for (auto _ : AState)
         benchmark::DoNotOptimize(BreakoutMessage(line, SharedMatrices()));
 }
 BENCHMARK(BM_BreakoutMessage)
     ->ArgsProduct({benchmark::CreateDenseRange(0, int(RecordKinds().size()) - 1, 1), {0, 1}});
 
-void BM_CutRecord(benchmark::State& State) {
-    const QString line = RecordFor(RecordKinds()[size_t(State.range(0))], false);
+void BM_CutRecord(benchmark::State& AState) {
+    const QString line = RecordFor(RecordKinds()[size_t(AState.range(0))], false);
     TRecordCut cut;
-    for (auto _ : State) {
+    for (auto _ : AState) {
         CutRecord(line, SharedMatrices(), cut);
         benchmark::DoNotOptimize(cut.ActualLength);
     }

@@ -14,10 +14,10 @@ const TRecordKind Kinds[] = {
 
 const char Alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ  ";
 
-std::string FieldText(int Width, std::mt19937& Random) {
+std::string FieldText(int AWidth, std::mt19937& ARandom) {
     std::string text;
-    unsigned at = Random() % (sizeof Alphabet - 1);
-    for (int i = 0; i < Width; ++i)
+    unsigned at = ARandom() % (sizeof Alphabet - 1);
+    for (int i = 0; i < AWidth; ++i)
         text.push_back(Alphabet[(at + unsigned(i)) % (sizeof Alphabet - 1)]);
     return text;
 }
@@ -32,43 +32,43 @@ const TRecordKind& VictimKind() {
     return Kinds[4];
 }
 
-std::string MakeRecord(const TSegmentMatrices& Matrices, const TRecordKind& Kind, bool Delimited,
-                       std::mt19937& Random, qsizetype FaultyRow) {
-    const TMatrixArray& matrix = Matrices.*Kind.Matrix;
-    const qsizetype headRow = Kind.IsMtibrs() ? 1 : 0;
+std::string MakeRecord(const TSegmentMatrices& AMatrices, const TRecordKind& AKind, bool ADelimited,
+                       std::mt19937& ARandom, qsizetype AFaultyRow) {
+    const TMatrixArray& matrix = AMatrices.*AKind.Matrix;
+    const qsizetype headRow = AKind.IsMtibrs() ? 1 : 0;
     std::string line;
     for (qsizetype row = 0; row < matrix.RowCount(); ++row) {
-        std::string field = row == headRow  ? std::string(1, Kind.Head)
+        std::string field = row == headRow  ? std::string(1, AKind.Head)
                             : row < headRow ? std::string("    ")
-                                            : FieldText(matrix.WidthValue(row), Random);
-        if (row == FaultyRow)
-            Random() % 2 ? field.push_back('+') : field.pop_back();
+                                            : FieldText(matrix.WidthValue(row), ARandom);
+        if (row == AFaultyRow)
+            ARandom() % 2 ? field.push_back('+') : field.pop_back();
         line += field;
-        if (Delimited)
+        if (ADelimited)
             line.push_back('|');
     }
     return line;
 }
 
-void WriteRecords(const TSegmentMatrices& Matrices, const TRecordMix& Mix, std::FILE* Out) {
-    std::mt19937 random(Mix.Seed);
+void WriteRecords(const TSegmentMatrices& AMatrices, const TRecordMix& AMix, std::FILE* AOut) {
+    std::mt19937 random(AMix.Seed);
     std::string block;
-    for (long i = 0; i < Mix.Count; ++i) {
-        const bool leading = i < Mix.LeadingVictims;
+    for (long i = 0; i < AMix.Count; ++i) {
+        const bool leading = i < AMix.LeadingVictims;
         const TRecordKind& kind = leading ? VictimKind() : Kinds[size_t(i) % std::size(Kinds)];
         const bool delimited = !leading && i % 3 == 2;
-        const qsizetype rows = (Matrices.*kind.Matrix).RowCount();
-        const bool faulty = !leading && int(random() % 100) < Mix.FaultyPercent;
+        const qsizetype rows = (AMatrices.*kind.Matrix).RowCount();
+        const bool faulty = !leading && int(random() % 100) < AMix.FaultyPercent;
         if (faulty && random() % 8 == 0)
             block += "    8 a record of no known segment";
         else
-            block += MakeRecord(Matrices, kind, delimited, random,
+            block += MakeRecord(AMatrices, kind, delimited, random,
                                 faulty ? 2 + qsizetype(random() % (rows - 2)) : -1);
         block += "\r\n";
         if (block.size() > (1 << 20)) {
-            std::fwrite(block.data(), 1, block.size(), Out);
+            std::fwrite(block.data(), 1, block.size(), AOut);
             block.clear();
         }
     }
-    std::fwrite(block.data(), 1, block.size(), Out);
+    std::fwrite(block.data(), 1, block.size(), AOut);
 }

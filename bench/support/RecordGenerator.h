@@ -25,8 +25,8 @@ const TRecordKind& VictimKind();
 // A record of Kind whose fields are exactly as wide as their layout rows,
 // except FaultyRow (when not -1), which is one character too long or short.
 // Delimited records have "|" after every field.
-std::string MakeRecord(const TSegmentMatrices& Matrices, const TRecordKind& Kind, bool Delimited,
-                       std::mt19937& Random, qsizetype FaultyRow = -1);
+std::string MakeRecord(const TSegmentMatrices& AMatrices, const TRecordKind& AKind, bool ADelimited,
+                       std::mt19937& ARandom, qsizetype AFaultyRow = -1);
 
 struct TRecordMix {
     long Count = 1000;
@@ -37,4 +37,4 @@ struct TRecordMix {
 
 // Writes Mix.Count records with CR LF breaks: every kind in turn, every third
 // one delimited.
-void WriteRecords(const TSegmentMatrices& Matrices, const TRecordMix& Mix, std::FILE* Out);
+void WriteRecords(const TSegmentMatrices& AMatrices, const TRecordMix& AMix, std::FILE* AOut);

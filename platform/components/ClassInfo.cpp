@@ -17,8 +17,8 @@ std::vector<const TPropertyInfo*> TClassInfo::AllProperties() const {
     std::vector<const TPropertyInfo*> all =
         Parent ? Parent->AllProperties() : std::vector<const TPropertyInfo*>{};
     for (const TPropertyInfo& property : Properties) {
-        auto same = std::find_if(all.begin(), all.end(), [&](const TPropertyInfo* P) {
-            return P->Name.compare(property.Name, Qt::CaseInsensitive) == 0;
+        auto same = std::find_if(all.begin(), all.end(), [&](const TPropertyInfo* AP) {
+            return AP->Name.compare(property.Name, Qt::CaseInsensitive) == 0;
         });
         if (same != all.end())
             *same = &property;

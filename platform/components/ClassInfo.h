@@ -112,7 +112,7 @@ TPropertyInfo BooleanProperty(QString AName, Getter AGet, Setter ASet, bool ADef
         [AGet](const TPersistent& AObject) {
             return TStoredValue::Boolean(std::invoke(AGet, static_cast<const T&>(AObject)));
         },
-        PropertyDetail::MakeSetter<T>(ASet, [](const TStoredValue& V) { return V.AsBoolean(); }),
+        PropertyDetail::MakeSetter<T>(ASet, [](const TStoredValue& AV) { return AV.AsBoolean(); }),
         {},
         TStoredValue::Boolean(ADefault),
         {},
@@ -126,7 +126,7 @@ TPropertyInfo IntegerProperty(QString AName, Getter AGet, Setter ASet, qint64 AD
         [AGet](const TPersistent& AObject) {
             return TStoredValue::Integer(std::invoke(AGet, static_cast<const T&>(AObject)));
         },
-        PropertyDetail::MakeSetter<T>(ASet, [](const TStoredValue& V) { return V.AsInteger(); }),
+        PropertyDetail::MakeSetter<T>(ASet, [](const TStoredValue& AV) { return AV.AsInteger(); }),
         {},
         TStoredValue::Integer(ADefault),
         {},
@@ -139,7 +139,7 @@ TPropertyInfo TextProperty(QString AName, Getter AGet, Setter ASet) {
             [AGet](const TPersistent& AObject) {
                 return TStoredValue::Text(std::invoke(AGet, static_cast<const T&>(AObject)));
             },
-            PropertyDetail::MakeSetter<T>(ASet, [](const TStoredValue& V) { return V.AsText(); }),
+            PropertyDetail::MakeSetter<T>(ASet, [](const TStoredValue& AV) { return AV.AsText(); }),
             {},
             TStoredValue::Text({}),
             {},

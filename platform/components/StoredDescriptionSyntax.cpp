@@ -4,11 +4,11 @@
 
 namespace {
 
-bool IsIdentStart(QChar c) {
-    return c.isLetter() || c == u'_';
+bool IsIdentStart(QChar AC) {
+    return AC.isLetter() || AC == u'_';
 }
-bool IsIdentPart(QChar c) {
-    return c.isLetterOrNumber() || c == u'_';
+bool IsIdentPart(QChar AC) {
+    return AC.isLetterOrNumber() || AC == u'_';
 }
 
 class TParser {

@@ -59,50 +59,50 @@ TOLEDBProvider TMSConnectionOptions::Provider() const {
     return FOwner->FSettings.Provider;
 }
 void TMSConnectionOptions::SetProvider(TOLEDBProvider AValue) {
-    FOwner->ChangeSettings([&](TConnectionSettings& S) { S.Provider = AValue; });
+    FOwner->ChangeSettings([&](TConnectionSettings& AS) { AS.Provider = AValue; });
 }
 TCompactVersion TMSConnectionOptions::CompactVersion() const {
     return FOwner->FSettings.CompactVersion;
 }
 void TMSConnectionOptions::SetCompactVersion(TCompactVersion AValue) {
-    FOwner->ChangeSettings([&](TConnectionSettings& S) { S.CompactVersion = AValue; });
+    FOwner->ChangeSettings([&](TConnectionSettings& AS) { AS.CompactVersion = AValue; });
 }
 TNativeClientVersion TMSConnectionOptions::NativeClientVersion() const {
     return FOwner->FSettings.NativeClientVersion;
 }
 void TMSConnectionOptions::SetNativeClientVersion(TNativeClientVersion AValue) {
-    FOwner->ChangeSettings([&](TConnectionSettings& S) { S.NativeClientVersion = AValue; });
+    FOwner->ChangeSettings([&](TConnectionSettings& AS) { AS.NativeClientVersion = AValue; });
 }
 bool TMSConnectionOptions::Encrypt() const {
     return FOwner->FSettings.Encrypt;
 }
 void TMSConnectionOptions::SetEncrypt(bool AValue) {
-    FOwner->ChangeSettings([&](TConnectionSettings& S) { S.Encrypt = AValue; });
+    FOwner->ChangeSettings([&](TConnectionSettings& AS) { AS.Encrypt = AValue; });
 }
 QString TMSConnectionOptions::ApplicationName() const {
     return FOwner->FSettings.ApplicationName;
 }
 void TMSConnectionOptions::SetApplicationName(const QString& AValue) {
-    FOwner->ChangeSettings([&](TConnectionSettings& S) { S.ApplicationName = AValue; });
+    FOwner->ChangeSettings([&](TConnectionSettings& AS) { AS.ApplicationName = AValue; });
 }
 QString TMSConnectionOptions::WorkstationID() const {
     return FOwner->FSettings.WorkstationID;
 }
 void TMSConnectionOptions::SetWorkstationID(const QString& AValue) {
-    FOwner->ChangeSettings([&](TConnectionSettings& S) { S.WorkstationID = AValue; });
+    FOwner->ChangeSettings([&](TConnectionSettings& AS) { AS.WorkstationID = AValue; });
 }
 
 void TMSConnectionOptions::Assign(const TMSConnectionOptions& ASource) {
     if (&ASource == this)
         return;
     const TConnectionSettings& source = ASource.FOwner->FSettings;
-    FOwner->ChangeSettings([&](TConnectionSettings& S) {
-        S.Provider = source.Provider;
-        S.CompactVersion = source.CompactVersion;
-        S.NativeClientVersion = source.NativeClientVersion;
-        S.Encrypt = source.Encrypt;
-        S.ApplicationName = source.ApplicationName;
-        S.WorkstationID = source.WorkstationID;
+    FOwner->ChangeSettings([&](TConnectionSettings& AS) {
+        AS.Provider = source.Provider;
+        AS.CompactVersion = source.CompactVersion;
+        AS.NativeClientVersion = source.NativeClientVersion;
+        AS.Encrypt = source.Encrypt;
+        AS.ApplicationName = source.ApplicationName;
+        AS.WorkstationID = source.WorkstationID;
     });
     FDefaultLockTimeout = ASource.FDefaultLockTimeout;
     FKeepDesignConnected = ASource.FKeepDesignConnected;
@@ -162,7 +162,7 @@ void TMSConnection::SetConnectString(const QString& AValue) {
     if (AValue == ConnectString())
         return;
     const TConnectionSettings settings = ParseOleDbConnectString(AValue);
-    ChangeSettings([&](TConnectionSettings& S) { S = settings; });
+    ChangeSettings([&](TConnectionSettings& AS) { AS = settings; });
     FConnectStringText = AValue;
 }
 
@@ -177,22 +177,22 @@ void TMSConnection::ChangeSettings(const std::function<void(TConnectionSettings&
 }
 
 void TMSConnection::SetServer(const QString& AValue) {
-    ChangeSettings([&](TConnectionSettings& S) { S.Server = AValue; });
+    ChangeSettings([&](TConnectionSettings& AS) { AS.Server = AValue; });
 }
 void TMSConnection::SetDatabase(const QString& AValue) {
-    ChangeSettings([&](TConnectionSettings& S) { S.Database = AValue; });
+    ChangeSettings([&](TConnectionSettings& AS) { AS.Database = AValue; });
 }
 void TMSConnection::SetAuthentication(TMSAuthentication AValue) {
-    ChangeSettings([&](TConnectionSettings& S) { S.Authentication = AValue; });
+    ChangeSettings([&](TConnectionSettings& AS) { AS.Authentication = AValue; });
 }
 void TMSConnection::SetUsername(const QString& AValue) {
-    ChangeSettings([&](TConnectionSettings& S) { S.Username = AValue; });
+    ChangeSettings([&](TConnectionSettings& AS) { AS.Username = AValue; });
 }
 void TMSConnection::SetPassword(const QString& AValue) {
-    ChangeSettings([&](TConnectionSettings& S) { S.Password = AValue; });
+    ChangeSettings([&](TConnectionSettings& AS) { AS.Password = AValue; });
 }
 void TMSConnection::SetConnectionTimeout(int AValue) {
-    ChangeSettings([&](TConnectionSettings& S) { S.ConnectionTimeout = AValue; });
+    ChangeSettings([&](TConnectionSettings& AS) { AS.ConnectionTimeout = AValue; });
 }
 
 void TMSConnection::SetOptions(TMSConnectionOptions* AOptions) {

@@ -97,8 +97,8 @@ TParam& TParams::ParamByName(QStringView AName) const {
 void TParams::Update(const TParsedSQL& AParsed) {
     std::vector<std::unique_ptr<TParam>> items;
     for (const QString& name : AParsed.MarkerNames) {
-        const auto same = [&](const std::unique_ptr<TParam>& P) {
-            return P->Name().compare(name, Qt::CaseInsensitive) == 0;
+        const auto same = [&](const std::unique_ptr<TParam>& AP) {
+            return AP->Name().compare(name, Qt::CaseInsensitive) == 0;
         };
         if (std::any_of(items.begin(), items.end(), same))
             continue;

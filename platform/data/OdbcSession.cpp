@@ -162,22 +162,22 @@ Variant GetValue(SQLHSTMT AStatement, SQLUSMALLINT ANumber, TFieldType AType) {
     switch (AType) {
     case TFieldType::ftBoolean:
         return orNull(GetScalar<unsigned char>(AStatement, ANumber, SQL_C_BIT),
-                      [](unsigned char V) { return Variant(V != 0); });
+                      [](unsigned char AV) { return Variant(AV != 0); });
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
         return orNull(GetScalar<SQLINTEGER>(AStatement, ANumber, SQL_C_SLONG),
-                      [](SQLINTEGER V) { return Variant(int(V)); });
+                      [](SQLINTEGER AV) { return Variant(int(AV)); });
     case TFieldType::ftLargeint:
         return orNull(GetScalar<SQLBIGINT>(AStatement, ANumber, SQL_C_SBIGINT),
-                      [](SQLBIGINT V) { return Variant(qint64(V)); });
+                      [](SQLBIGINT AV) { return Variant(qint64(AV)); });
     case TFieldType::ftFloat:
         return orNull(GetScalar<double>(AStatement, ANumber, SQL_C_DOUBLE),
-                      [](double V) { return Variant(V); });
+                      [](double AV) { return Variant(AV); });
     case TFieldType::ftDate:
     case TFieldType::ftTime:
     case TFieldType::ftDateTime:
         return orNull(GetScalar<SQL_TIMESTAMP_STRUCT>(AStatement, ANumber, SQL_C_TYPE_TIMESTAMP),
-                      [](const SQL_TIMESTAMP_STRUCT& V) { return Variant(FromTimestamp(V)); });
+                      [](const SQL_TIMESTAMP_STRUCT& AV) { return Variant(FromTimestamp(AV)); });
     default:
         return GetText(AStatement, ANumber);
     }

@@ -17,7 +17,7 @@ QString TPosixOsServices::ExecutableFileName() const {
 }
 
 QString TPosixOsServices::NativePath(const QString& APath) const {
-    const auto isSeparator = [](QChar c) { return c == u'\\' || c == u'/'; };
+    const auto isSeparator = [](QChar AC) { return AC == u'\\' || AC == u'/'; };
     if (APath.size() >= 2 && (APath[1] == u':' || (isSeparator(APath[0]) && isSeparator(APath[1]))))
         return {};
     return QString(APath).replace(u'\\', u'/');

@@ -4,8 +4,8 @@
 
 namespace {
 
-bool IsSeparator(QChar c) {
-    return c == u'\\' || c == u'/';
+bool IsSeparator(QChar AC) {
+    return AC == u'\\' || AC == u'/';
 }
 
 bool HasDriveLetter(QStringView APath) {

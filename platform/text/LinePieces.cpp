@@ -16,33 +16,33 @@ namespace {
 // never belong to another character.
 class TUnits {
 public:
-    TUnits(const QByteArray& Bytes, TTextEncoding Encoding)
-        : FBytes(reinterpret_cast<const uchar*>(Bytes.constData())), FEncoding(Encoding),
-          FUnit(Encoding == TTextEncoding::Utf16LE || Encoding == TTextEncoding::Utf16BE ? 2 : 1),
-          FWholeEnd(Bytes.size() - Bytes.size() % FUnit) {}
+    TUnits(const QByteArray& ABytes, TTextEncoding AEncoding)
+        : FBytes(reinterpret_cast<const uchar*>(ABytes.constData())), FEncoding(AEncoding),
+          FUnit(AEncoding == TTextEncoding::Utf16LE || AEncoding == TTextEncoding::Utf16BE ? 2 : 1),
+          FWholeEnd(ABytes.size() - ABytes.size() % FUnit) {}
 
     qsizetype Unit() const { return FUnit; }
     // The end of the last whole unit.
     qsizetype WholeEnd() const { return FWholeEnd; }
 
-    char16_t At(qsizetype Offset) const {
+    char16_t At(qsizetype AOffset) const {
         switch (FEncoding) {
         case TTextEncoding::Utf16LE:
-            return char16_t(FBytes[Offset] | FBytes[Offset + 1] << 8);
+            return char16_t(FBytes[AOffset] | FBytes[AOffset + 1] << 8);
         case TTextEncoding::Utf16BE:
-            return char16_t(FBytes[Offset] << 8 | FBytes[Offset + 1]);
+            return char16_t(FBytes[AOffset] << 8 | FBytes[AOffset + 1]);
         default:
-            return FBytes[Offset];
+            return FBytes[AOffset];
         }
     }
 
     // The offset of the first NUL from From on, or -1.
-    qsizetype FindNul(qsizetype From) const {
+    qsizetype FindNul(qsizetype AFrom) const {
         if (FUnit == 1) {
-            const void* nul = std::memchr(FBytes + From, 0, size_t(FWholeEnd - From));
+            const void* nul = std::memchr(FBytes + AFrom, 0, size_t(FWholeEnd - AFrom));
             return nul ? static_cast<const uchar*>(nul) - FBytes : -1;
         }
-        for (qsizetype at = From; at < FWholeEnd; at += FUnit)
+        for (qsizetype at = AFrom; at < FWholeEnd; at += FUnit)
             if (At(at) == 0)
                 return at;
         return -1;
@@ -50,15 +50,15 @@ public:
 
     // The offset just after the last CR or LF from From on, or -1. Lines are
     // short, so the search from the end is short too.
-    qsizetype AfterLastBreak(qsizetype From) const {
-        for (qsizetype at = FWholeEnd - FUnit; at >= From; at -= FUnit)
+    qsizetype AfterLastBreak(qsizetype AFrom) const {
+        for (qsizetype at = FWholeEnd - FUnit; at >= AFrom; at -= FUnit)
             if (const char16_t unit = At(at); unit == u'\n' || unit == u'\r')
                 return at + FUnit;
         return -1;
     }
 
     // How many lines the breaks up to End end: CR, LF and CR LF, each one.
-    qint64 CountBreaks(qsizetype End) const {
+    qint64 CountBreaks(qsizetype AEnd) const {
         qint64 count = 0;
         qsizetype at = 0;
 #ifdef __SSE2__
@@ -69,9 +69,9 @@ public:
             const __m128i cr = _mm_set1_epi8('\r');
             const __m128i lf = _mm_set1_epi8('\n');
             const __m128i zero = _mm_setzero_si128();
-            while (at + 17 <= End) {
+            while (at + 17 <= AEnd) {
                 __m128i counters = zero;
-                for (int round = 0; round < 255 && at + 17 <= End; ++round, at += 16) {
+                for (int round = 0; round < 255 && at + 17 <= AEnd; ++round, at += 16) {
                     const __m128i here =
                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(FBytes + at));
                     const __m128i next =
@@ -86,13 +86,13 @@ public:
             }
         }
 #endif
-        for (; at < End; at += FUnit) {
+        for (; at < AEnd; at += FUnit) {
             const char16_t unit = At(at);
             if (unit == u'\n') {
                 ++count;
             } else if (unit == u'\r') {
                 ++count;
-                if (at + FUnit < End && At(at + FUnit) == u'\n')
+                if (at + FUnit < AEnd && At(at + FUnit) == u'\n')
                     at += FUnit;
             }
         }
@@ -112,29 +112,29 @@ qsizetype TLinePieceReader::UnitBytes() const {
     return FEncoding == TTextEncoding::Utf16LE || FEncoding == TTextEncoding::Utf16BE ? 2 : 1;
 }
 
-void TLinePieceReader::ReadMore(QByteArray& Bytes) {
-    const qsizetype had = Bytes.size();
+void TLinePieceReader::ReadMore(QByteArray& ABytes) {
+    const qsizetype had = ABytes.size();
     const qsizetype atLeast = FEncoding ? 1 : MaxBomLength; // enough to judge the byte-order mark
     const qsizetype room = std::max(FPieceBytes, atLeast);
     // A little to spare, so that a piece's memory, handed back, holds the
     // next piece and the start of a line carried over; a long line grows in
     // few steps.
-    if (Bytes.capacity() < had + room)
-        Bytes.reserve(std::max(had + room + room / 8, 2 * had));
-    Bytes.resize(had + room);
-    const qsizetype got = FReader.ReadBytes(Bytes.data() + had, room, atLeast);
-    Bytes.resize(had + got);
+    if (ABytes.capacity() < had + room)
+        ABytes.reserve(std::max(had + room + room / 8, 2 * had));
+    ABytes.resize(had + room);
+    const qsizetype got = FReader.ReadBytes(ABytes.data() + had, room, atLeast);
+    ABytes.resize(had + got);
 }
 
-void TLinePieceReader::DropAtStart(QByteArray& Bytes, qsizetype Count, qsizetype& ScanFrom) {
-    Bytes.remove(0, Count);
-    ScanFrom = std::max<qsizetype>(0, ScanFrom - Count);
+void TLinePieceReader::DropAtStart(QByteArray& ABytes, qsizetype ACount, qsizetype& AScanFrom) {
+    ABytes.remove(0, ACount);
+    AScanFrom = std::max<qsizetype>(0, AScanFrom - ACount);
 }
 
-bool TLinePieceReader::Next(TLinePiece& Out) {
+bool TLinePieceReader::Next(TLinePiece& AOut) {
     if (FEnded)
         return false;
-    QByteArray bytes = std::move(Out.Bytes); // its memory is filled again
+    QByteArray bytes = std::move(AOut.Bytes); // its memory is filled again
     bytes.resize(0);
     bytes.append(FCarry);
     FCarry.resize(0);
@@ -154,13 +154,13 @@ bool TLinePieceReader::Next(TLinePiece& Out) {
                 DropAtStart(bytes, unit, scanFrom);
             FAfterCR = false;
         }
-        Out.Encoding = *FEncoding;
-        Out.FirstLine = FNextLine;
+        AOut.Encoding = *FEncoding;
+        AOut.FirstLine = FNextLine;
         if (atEnd) {
             FEnded = true;
-            Out.Bytes = std::move(bytes);
-            Out.Last = true;
-            return !Out.Bytes.isEmpty();
+            AOut.Bytes = std::move(bytes);
+            AOut.Last = true;
+            return !AOut.Bytes.isEmpty();
         }
 
         const TUnits units(bytes, *FEncoding);
@@ -168,8 +168,8 @@ bool TLinePieceReader::Next(TLinePiece& Out) {
         if (const qsizetype nul = units.FindNul(scanFrom); nul >= 0) {
             bytes.truncate(nul + unit); // the NUL ends the text
             FEnded = true;
-            Out.Bytes = std::move(bytes);
-            Out.Last = true;
+            AOut.Bytes = std::move(bytes);
+            AOut.Last = true;
             return true;
         }
         const qsizetype cut = units.AfterLastBreak(scanFrom);
@@ -181,16 +181,16 @@ bool TLinePieceReader::Next(TLinePiece& Out) {
         FNextLine += units.CountBreaks(cut);
         FCarry.append(QByteArrayView(bytes).sliced(cut));
         bytes.truncate(cut);
-        Out.Bytes = std::move(bytes);
-        Out.Last = false;
+        AOut.Bytes = std::move(bytes);
+        AOut.Last = false;
         return true;
     }
 }
 
-void DecodePiece(const TLinePiece& Piece, QString& Out) {
-    Out.resize(0);
-    TTextDecoder decoder(Piece.Encoding);
-    decoder.DecodeInto(Piece.Bytes, Out);
-    if (Piece.Last)
-        decoder.FinishInto(Out);
+void DecodePiece(const TLinePiece& APiece, QString& AOut) {
+    AOut.resize(0);
+    TTextDecoder decoder(APiece.Encoding);
+    decoder.DecodeInto(APiece.Bytes, AOut);
+    if (APiece.Last)
+        decoder.FinishInto(AOut);
 }

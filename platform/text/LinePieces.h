@@ -24,18 +24,18 @@ struct TLinePiece {
 // EFOpenError; lines that a piece had already brought stay valid.
 class TLinePieceReader {
 public:
-    TLinePieceReader(TTextFileReader& Reader, qsizetype PieceBytes)
-        : FReader(Reader), FPieceBytes(PieceBytes) {}
+    TLinePieceReader(TTextFileReader& AReader, qsizetype APieceBytes)
+        : FReader(AReader), FPieceBytes(APieceBytes) {}
 
     // Replaces Out with the next piece; false once the text has ended. The
     // memory of Out's bytes is reused: hand in a spent piece to save
     // allocating fresh memory for every piece.
-    bool Next(TLinePiece& Out);
+    bool Next(TLinePiece& AOut);
 
 private:
     qsizetype UnitBytes() const;
-    void ReadMore(QByteArray& Bytes);
-    void DropAtStart(QByteArray& Bytes, qsizetype Count, qsizetype& ScanFrom);
+    void ReadMore(QByteArray& ABytes);
+    void DropAtStart(QByteArray& ABytes, qsizetype ACount, qsizetype& AScanFrom);
 
     TTextFileReader& FReader;
     qsizetype FPieceBytes;
@@ -47,16 +47,16 @@ private:
 };
 
 // The text of Piece, decoded into Out (whose memory is reused).
-void DecodePiece(const TLinePiece& Piece, QString& Out);
+void DecodePiece(const TLinePiece& APiece, QString& AOut);
 
 // Hands each line of Piece to onLine, as a view valid only during the call,
 // decoding into Text (reused from piece to piece).
 template <class OnLine>
-void ForEachPieceLine(const TLinePiece& Piece, QString& Text, OnLine&& onLine) {
-    DecodePiece(Piece, Text);
+void ForEachPieceLine(const TLinePiece& APiece, QString& AText, OnLine&& AOnLine) {
+    DecodePiece(APiece, AText);
     TLineSplitter splitter;
-    splitter.Feed(Text, onLine);
-    splitter.Finish(onLine);
+    splitter.Feed(AText, AOnLine);
+    splitter.Finish(AOnLine);
 }
 
 // As ForEachPieceLine, but the lines of a Windows-1252 piece come as its own
@@ -64,9 +64,9 @@ void ForEachPieceLine(const TLinePiece& Piece, QString& Text, OnLine&& onLine) {
 // looks at no more than the lengths and a few ASCII characters of most lines.
 // The lines of other pieces come decoded (QStringView).
 template <class OnLine>
-void ForEachPieceLineAsStored(const TLinePiece& Piece, QString& Text, OnLine&& onLine) {
-    if (Piece.Encoding == TTextEncoding::Windows1252)
-        ForEachLine(QByteArrayView(Piece.Bytes), onLine);
+void ForEachPieceLineAsStored(const TLinePiece& APiece, QString& AText, OnLine&& AOnLine) {
+    if (APiece.Encoding == TTextEncoding::Windows1252)
+        ForEachLine(QByteArrayView(APiece.Bytes), AOnLine);
     else
-        ForEachPieceLine(Piece, Text, onLine);
+        ForEachPieceLine(APiece, AText, AOnLine);
 }

@@ -19,8 +19,8 @@ template <class Char> class TBasicLineSplitter {
 public:
     using TView = std::conditional_t<std::is_same_v<Char, char16_t>, QStringView, QByteArrayView>;
 
-    template <class OnLine> void Feed(TView Text, OnLine&& onLine);
-    template <class OnLine> void Finish(OnLine&& onLine);
+    template <class OnLine> void Feed(TView AText, OnLine&& AOnLine);
+    template <class OnLine> void Finish(OnLine&& AOnLine);
 
     // A NUL has been met: whatever follows is not part of the text.
     bool Ended() const { return FEnded; }
@@ -38,32 +38,32 @@ using TByteLineSplitter = TBasicLineSplitter<char>;
 
 // Hands each line of a text held whole to onLine, as a view valid only
 // during the call.
-template <class OnLine> void ForEachLine(QStringView Text, OnLine&& onLine) {
+template <class OnLine> void ForEachLine(QStringView AText, OnLine&& AOnLine) {
     TLineSplitter splitter;
-    splitter.Feed(Text, onLine);
-    splitter.Finish(onLine);
+    splitter.Feed(AText, AOnLine);
+    splitter.Finish(AOnLine);
 }
 // The same for single-byte text, each byte a character.
-template <class OnLine> void ForEachLine(QByteArrayView Text, OnLine&& onLine) {
+template <class OnLine> void ForEachLine(QByteArrayView AText, OnLine&& AOnLine) {
     TByteLineSplitter splitter;
-    splitter.Feed(Text, onLine);
-    splitter.Finish(onLine);
+    splitter.Feed(AText, AOnLine);
+    splitter.Finish(AOnLine);
 }
 
 // All lines of a text.
-QStringList SplitLines(QStringView Text);
+QStringList SplitLines(QStringView AText);
 
 // The position of the first CR, LF or NUL in Text[From, Size), or Size.
-qsizetype FindLineEnd(const char16_t* Text, qsizetype From, qsizetype Size);
-qsizetype FindLineEnd(const char* Text, qsizetype From, qsizetype Size);
+qsizetype FindLineEnd(const char16_t* AText, qsizetype AFrom, qsizetype ASize);
+qsizetype FindLineEnd(const char* AText, qsizetype AFrom, qsizetype ASize);
 
 template <class Char>
 template <class OnLine>
-void TBasicLineSplitter<Char>::Feed(TView Text, OnLine&& onLine) {
+void TBasicLineSplitter<Char>::Feed(TView AText, OnLine&& AOnLine) {
     if (FEnded)
         return;
-    const Char* const text = reinterpret_cast<const Char*>(Text.data());
-    const qsizetype size = Text.size();
+    const Char* const text = reinterpret_cast<const Char*>(AText.data());
+    const qsizetype size = AText.size();
     qsizetype pos = 0;
     if (FAfterCR && size > 0) {
         FAfterCR = false;
@@ -76,10 +76,10 @@ void TBasicLineSplitter<Char>::Feed(TView Text, OnLine&& onLine) {
         TView line(text + start, pos - start);
         if (FPending.isEmpty()) {
             if (c != '\0' || !line.isEmpty())
-                onLine(line);
+                AOnLine(line);
         } else {
             FPending.append(line);
-            onLine(TView(FPending));
+            AOnLine(TView(FPending));
             FPending.clear();
         }
         if (c == '\0') {
@@ -99,9 +99,9 @@ void TBasicLineSplitter<Char>::Feed(TView Text, OnLine&& onLine) {
 
 template <class Char>
 template <class OnLine>
-void TBasicLineSplitter<Char>::Finish(OnLine&& onLine) {
+void TBasicLineSplitter<Char>::Finish(OnLine&& AOnLine) {
     if (!FPending.isEmpty())
-        onLine(TView(FPending));
+        AOnLine(TView(FPending));
     FPending.clear();
     FAfterCR = false;
 }

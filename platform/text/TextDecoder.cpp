@@ -7,88 +7,88 @@
 
 namespace {
 
-const uchar* BytesOf(QByteArrayView Bytes) {
-    return reinterpret_cast<const uchar*>(Bytes.data());
+const uchar* BytesOf(QByteArrayView ABytes) {
+    return reinterpret_cast<const uchar*>(ABytes.data());
 }
 
-char16_t* UnitsOf(QString& Text) {
-    return reinterpret_cast<char16_t*>(Text.data());
+char16_t* UnitsOf(QString& AText) {
+    return reinterpret_cast<char16_t*>(AText.data());
 }
 
 } // namespace
 
-void TTextDecoder::DecodeInto(QByteArrayView Bytes, QString& Out) {
+void TTextDecoder::DecodeInto(QByteArrayView ABytes, QString& AOut) {
     switch (FEncoding) {
     case TTextEncoding::Windows1252:
-        DecodeWindows1252Into(Bytes, Out);
+        DecodeWindows1252Into(ABytes, AOut);
         break;
     case TTextEncoding::Utf8:
-        DecodeUtf8Into(Bytes, Out);
+        DecodeUtf8Into(ABytes, AOut);
         break;
     case TTextEncoding::Utf16LE:
     case TTextEncoding::Utf16BE:
-        DecodeUtf16Into(Bytes, Out);
+        DecodeUtf16Into(ABytes, AOut);
         break;
     }
 }
 
-void TTextDecoder::FinishInto(QString& Out) {
+void TTextDecoder::FinishInto(QString& AOut) {
     if (FPendingSize > 0)
-        Out.append(QChar::ReplacementCharacter);
+        AOut.append(QChar::ReplacementCharacter);
     FPendingSize = 0;
 }
 
-void TTextDecoder::Keep(QByteArrayView Bytes) {
-    std::memcpy(FPending.data() + FPendingSize, Bytes.data(), size_t(Bytes.size()));
-    FPendingSize += Bytes.size();
+void TTextDecoder::Keep(QByteArrayView ABytes) {
+    std::memcpy(FPending.data() + FPendingSize, ABytes.data(), size_t(ABytes.size()));
+    FPendingSize += ABytes.size();
 }
 
-qsizetype TTextDecoder::CompleteUtf8(QByteArrayView Bytes, char16_t*& Out) {
+qsizetype TTextDecoder::CompleteUtf8(QByteArrayView ABytes, char16_t*& AOut) {
     // Four bytes decide any sequence.
     std::array<uchar, 4> joined;
-    const qsizetype taken = std::min(Bytes.size(), qsizetype(joined.size()) - FPendingSize);
+    const qsizetype taken = std::min(ABytes.size(), qsizetype(joined.size()) - FPendingSize);
     std::memcpy(joined.data(), FPending.data(), size_t(FPendingSize));
-    std::memcpy(joined.data() + FPendingSize, Bytes.data(), size_t(taken));
+    std::memcpy(joined.data() + FPendingSize, ABytes.data(), size_t(taken));
     const qsizetype pending = FPendingSize;
     const int length = Utf8SequenceLength(joined.data(), pending + taken);
     if (length < 0) { // still unfinished: the whole piece was too short
-        Keep(Bytes.first(taken));
+        Keep(ABytes.first(taken));
         return taken;
     }
     FPendingSize = 0;
     if (length == 0) {
         // The kept bytes begin no character after all: each is a bad byte,
         // and the piece is decoded from its start.
-        Out = std::fill_n(Out, pending, char16_t(0xFFFD));
+        AOut = std::fill_n(AOut, pending, char16_t(0xFFFD));
         return 0;
     }
-    Out = DecodeUtf8(joined.data(), length, Out, TBadByte::Replace);
+    AOut = DecodeUtf8(joined.data(), length, AOut, TBadByte::Replace);
     return length - pending;
 }
 
-void TTextDecoder::DecodeUtf8Into(QByteArrayView Bytes, QString& Out) {
-    const qsizetype start = Out.size();
-    Out.resize(start + FPendingSize + Bytes.size());
-    char16_t* const base = UnitsOf(Out);
+void TTextDecoder::DecodeUtf8Into(QByteArrayView ABytes, QString& AOut) {
+    const qsizetype start = AOut.size();
+    AOut.resize(start + FPendingSize + ABytes.size());
+    char16_t* const base = UnitsOf(AOut);
     char16_t* out = base + start;
     if (FPendingSize > 0)
-        Bytes = Bytes.sliced(CompleteUtf8(Bytes, out));
-    const qsizetype tail = Utf8IncompleteTail(BytesOf(Bytes), Bytes.size());
-    out = DecodeUtf8(BytesOf(Bytes), Bytes.size() - tail, out, TBadByte::Replace);
-    Keep(Bytes.last(tail));
-    Out.resize(out - base);
+        ABytes = ABytes.sliced(CompleteUtf8(ABytes, out));
+    const qsizetype tail = Utf8IncompleteTail(BytesOf(ABytes), ABytes.size());
+    out = DecodeUtf8(BytesOf(ABytes), ABytes.size() - tail, out, TBadByte::Replace);
+    Keep(ABytes.last(tail));
+    AOut.resize(out - base);
 }
 
-void TTextDecoder::DecodeUtf16Into(QByteArrayView Bytes, QString& Out) {
+void TTextDecoder::DecodeUtf16Into(QByteArrayView ABytes, QString& AOut) {
     const bool bigEndian = FEncoding == TTextEncoding::Utf16BE;
-    const auto unit = [bigEndian](uchar First, uchar Second) {
-        return bigEndian ? char16_t(First << 8 | Second) : char16_t(Second << 8 | First);
+    const auto unit = [bigEndian](uchar AFirst, uchar ASecond) {
+        return bigEndian ? char16_t(AFirst << 8 | ASecond) : char16_t(ASecond << 8 | AFirst);
     };
-    const uchar* bytes = BytesOf(Bytes);
-    const qsizetype size = Bytes.size();
-    const qsizetype start = Out.size();
-    Out.resize(start + (FPendingSize + size) / 2);
-    char16_t* out = UnitsOf(Out) + start;
+    const uchar* bytes = BytesOf(ABytes);
+    const qsizetype size = ABytes.size();
+    const qsizetype start = AOut.size();
+    AOut.resize(start + (FPendingSize + size) / 2);
+    char16_t* out = UnitsOf(AOut) + start;
     qsizetype i = 0;
     if (FPendingSize > 0 && size > 0) {
         *out++ = unit(FPending[0], bytes[0]);
@@ -98,14 +98,14 @@ void TTextDecoder::DecodeUtf16Into(QByteArrayView Bytes, QString& Out) {
     for (; i + 1 < size; i += 2)
         *out++ = unit(bytes[i], bytes[i + 1]);
     if (i < size)
-        Keep(Bytes.sliced(i));
+        Keep(ABytes.sliced(i));
 }
 
-QString DecodeText(QByteArrayView Bytes) {
-    const TDetectedEncoding detected = DetectEncoding(Bytes);
+QString DecodeText(QByteArrayView ABytes) {
+    const TDetectedEncoding detected = DetectEncoding(ABytes);
     TTextDecoder decoder(detected.Encoding);
     QString text;
-    decoder.DecodeInto(Bytes.sliced(detected.BomLength), text);
+    decoder.DecodeInto(ABytes.sliced(detected.BomLength), text);
     decoder.FinishInto(text);
     return text;
 }

@@ -14,18 +14,18 @@ public:
     explicit TTextDecoder(TTextEncoding AEncoding) : FEncoding(AEncoding) {}
 
     // Appends the text of Bytes to Out.
-    void DecodeInto(QByteArrayView Bytes, QString& Out);
+    void DecodeInto(QByteArrayView ABytes, QString& AOut);
     // The stream has ended: the bytes of a character it cut short become one
     // U+FFFD, as a bad byte in the middle of the text does.
-    void FinishInto(QString& Out);
+    void FinishInto(QString& AOut);
 
 private:
-    void DecodeUtf8Into(QByteArrayView Bytes, QString& Out);
-    void DecodeUtf16Into(QByteArrayView Bytes, QString& Out);
+    void DecodeUtf8Into(QByteArrayView ABytes, QString& AOut);
+    void DecodeUtf16Into(QByteArrayView ABytes, QString& AOut);
     // Completes the kept-back character with the first bytes of a piece, at
     // Out; returns how many bytes of the piece it took.
-    qsizetype CompleteUtf8(QByteArrayView Bytes, char16_t*& Out);
-    void Keep(QByteArrayView Bytes);
+    qsizetype CompleteUtf8(QByteArrayView ABytes, char16_t*& AOut);
+    void Keep(QByteArrayView ABytes);
 
     TTextEncoding FEncoding;
     std::array<uchar, 3> FPending{}; // the start of a character the last piece cut short
@@ -33,4 +33,4 @@ private:
 };
 
 // Decodes a whole file's bytes, honouring a byte-order mark.
-QString DecodeText(QByteArrayView Bytes);
+QString DecodeText(QByteArrayView ABytes);

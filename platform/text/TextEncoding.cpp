@@ -19,53 +19,53 @@ constexpr std::array<char16_t, 32> Cp1252High = {
 
 } // namespace
 
-qsizetype WidenAscii(const uchar* Bytes, qsizetype Size, char16_t* Out) {
+qsizetype WidenAscii(const uchar* ABytes, qsizetype ASize, char16_t* AOut) {
     qsizetype i = 0;
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= Size; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + i));
+    for (; i + 16 <= ASize; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ABytes + i));
         if (_mm_movemask_epi8(bytes) != 0)
             break;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + i + 8), _mm_unpackhi_epi8(bytes, zero));
     }
 #endif
-    for (; i < Size && Bytes[i] < 0x80; ++i)
-        Out[i] = Bytes[i];
+    for (; i < ASize && ABytes[i] < 0x80; ++i)
+        AOut[i] = ABytes[i];
     return i;
 }
 
-void DecodeWindows1252Into(QByteArrayView Bytes, QString& Out) {
-    const qsizetype start = Out.size();
-    Out.resize(start + Bytes.size());
-    const uchar* bytes = reinterpret_cast<const uchar*>(Bytes.data());
-    char16_t* text = reinterpret_cast<char16_t*>(Out.data()) + start;
+void DecodeWindows1252Into(QByteArrayView ABytes, QString& AOut) {
+    const qsizetype start = AOut.size();
+    AOut.resize(start + ABytes.size());
+    const uchar* bytes = reinterpret_cast<const uchar*>(ABytes.data());
+    char16_t* text = reinterpret_cast<char16_t*>(AOut.data()) + start;
     // Most record files are plain ASCII: the rest is looked up byte by byte.
-    for (qsizetype i = 0; i < Bytes.size();) {
-        i += WidenAscii(bytes + i, Bytes.size() - i, text + i);
-        for (; i < Bytes.size() && bytes[i] >= 0x80; ++i)
+    for (qsizetype i = 0; i < ABytes.size();) {
+        i += WidenAscii(bytes + i, ABytes.size() - i, text + i);
+        for (; i < ABytes.size() && bytes[i] >= 0x80; ++i)
             text[i] = bytes[i] < 0xA0 ? Cp1252High[bytes[i] - 0x80] : bytes[i];
     }
 }
 
-int Windows1252Code(char16_t Character) {
-    const bool special = Character >= 0x80 && Character < 0xA0;
-    if (Character <= 0xFF && (!special || Cp1252High[Character - 0x80] == Character))
-        return Character;
+int Windows1252Code(char16_t ACharacter) {
+    const bool special = ACharacter >= 0x80 && ACharacter < 0xA0;
+    if (ACharacter <= 0xFF && (!special || Cp1252High[ACharacter - 0x80] == ACharacter))
+        return ACharacter;
     for (size_t i = 0; i < Cp1252High.size(); ++i)
-        if (Cp1252High[i] == Character)
+        if (Cp1252High[i] == ACharacter)
             return int(0x80 + i);
     return -1;
 }
 
-TDetectedEncoding DetectEncoding(QByteArrayView head) {
-    const auto starts = [&](std::initializer_list<unsigned char> bom) {
-        if (head.size() < qsizetype(bom.size()))
+TDetectedEncoding DetectEncoding(QByteArrayView AHead) {
+    const auto starts = [&](std::initializer_list<unsigned char> ABom) {
+        if (AHead.size() < qsizetype(ABom.size()))
             return false;
         qsizetype i = 0;
-        for (unsigned char b : bom)
-            if (static_cast<unsigned char>(head[i++]) != b)
+        for (unsigned char b : ABom)
+            if (static_cast<unsigned char>(AHead[i++]) != b)
                 return false;
         return true;
     };

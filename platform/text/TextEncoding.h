@@ -16,15 +16,15 @@ struct TDetectedEncoding {
 // bytes (or the whole file, when it is shorter) to decide.
 inline constexpr qsizetype MaxBomLength = 3;
 
-TDetectedEncoding DetectEncoding(QByteArrayView head);
+TDetectedEncoding DetectEncoding(QByteArrayView AHead);
 
 // Copies the ASCII bytes at the start of Bytes to Out, widened, and returns
 // how many it took: record text is mostly ASCII, and this is the fast path of
 // every decoder.
-qsizetype WidenAscii(const uchar* Bytes, qsizetype Size, char16_t* Out);
+qsizetype WidenAscii(const uchar* ABytes, qsizetype ASize, char16_t* AOut);
 
 // Appends the text of Windows-1252 bytes to Out.
-void DecodeWindows1252Into(QByteArrayView Bytes, QString& Out);
+void DecodeWindows1252Into(QByteArrayView ABytes, QString& AOut);
 
 // The Windows-1252 byte of a character, or -1 when the code page has none.
-int Windows1252Code(char16_t Character);
+int Windows1252Code(char16_t ACharacter);

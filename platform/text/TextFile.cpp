@@ -11,47 +11,47 @@
 
 namespace {
 
-QString SystemReason(int Error) {
-    return QString::fromLocal8Bit(std::strerror(Error));
+QString SystemReason(int AError) {
+    return QString::fromLocal8Bit(std::strerror(AError));
 }
 
-[[noreturn]] void RaiseOpenError(const QString& FileName, int Error) {
+[[noreturn]] void RaiseOpenError(const QString& AFileName, int AError) {
     throw EFOpenError(
-        QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, SystemReason(Error)));
+        QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, SystemReason(AError)));
 }
 
 } // namespace
 
-TTextFileReader::TTextFileReader(const QString& FileName) : FFileName(FileName) {
-    const QByteArray path = EncodeFileName(FileName);
+TTextFileReader::TTextFileReader(const QString& AFileName) : FFileName(AFileName) {
+    const QByteArray path = EncodeFileName(AFileName);
     FDescriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (FDescriptor < 0)
-        RaiseOpenError(FileName, errno);
+        RaiseOpenError(AFileName, errno);
     FOwnsDescriptor = true;
     struct stat info {};
     if (::fstat(FDescriptor, &info) == 0) {
         if (S_ISDIR(info.st_mode)) {
             ::close(FDescriptor);
             FDescriptor = -1;
-            RaiseOpenError(FileName, EISDIR);
+            RaiseOpenError(AFileName, EISDIR);
         }
         if (S_ISREG(info.st_mode))
             FSizeHint = info.st_size;
     }
 }
 
-TTextFileReader::TTextFileReader(int Descriptor, const QString& DisplayName)
-    : FFileName(DisplayName), FDescriptor(Descriptor) {}
+TTextFileReader::TTextFileReader(int ADescriptor, const QString& ADisplayName)
+    : FFileName(ADisplayName), FDescriptor(ADescriptor) {}
 
 TTextFileReader::~TTextFileReader() {
     if (FOwnsDescriptor && FDescriptor >= 0)
         ::close(FDescriptor);
 }
 
-qsizetype TTextFileReader::ReadBytes(char* Buffer, qsizetype Capacity, qsizetype AtLeast) {
+qsizetype TTextFileReader::ReadBytes(char* ABuffer, qsizetype ACapacity, qsizetype ATLeast) {
     qsizetype total = 0;
-    while (total < Capacity) {
-        const ssize_t got = ::read(FDescriptor, Buffer + total, size_t(Capacity - total));
+    while (total < ACapacity) {
+        const ssize_t got = ::read(FDescriptor, ABuffer + total, size_t(ACapacity - total));
         if (got == 0)
             break;
         if (got < 0) {
@@ -62,14 +62,14 @@ qsizetype TTextFileReader::ReadBytes(char* Buffer, qsizetype Capacity, qsizetype
         }
         total += got;
         // A pipe hands out what it has: what came is handled before waiting for more.
-        if (total >= AtLeast)
+        if (total >= ATLeast)
             break;
     }
     return total;
 }
 
-bool TTextFileReader::ReadChunk(QString& Out) {
-    Out.clear();
+bool TTextFileReader::ReadChunk(QString& AOut) {
+    AOut.clear();
     if (FAtEnd)
         return false;
     FBuffer.resize(ChunkBytes);
@@ -78,8 +78,8 @@ bool TTextFileReader::ReadChunk(QString& Out) {
     if (got == 0) {
         FAtEnd = true;
         if (FDecoder)
-            FDecoder->FinishInto(Out);
-        return !Out.isEmpty();
+            FDecoder->FinishInto(AOut);
+        return !AOut.isEmpty();
     }
     QByteArrayView bytes(FBuffer.constData(), got);
     if (!FDecoder) {
@@ -87,12 +87,12 @@ bool TTextFileReader::ReadChunk(QString& Out) {
         FDecoder.emplace(detected.Encoding);
         bytes = bytes.sliced(detected.BomLength);
     }
-    FDecoder->DecodeInto(bytes, Out);
+    FDecoder->DecodeInto(bytes, AOut);
     return true;
 }
 
-QString ReadTextFile(const QString& FileName) {
-    TTextFileReader reader(FileName);
+QString ReadTextFile(const QString& AFileName) {
+    TTextFileReader reader(AFileName);
     QString text;
     if (reader.SizeHint() > 0)
         text.reserve(reader.SizeHint());

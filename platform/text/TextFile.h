@@ -12,16 +12,16 @@
 class TTextFileReader {
 public:
     // Opens FileName (see FileNames.h) for reading.
-    explicit TTextFileReader(const QString& FileName);
+    explicit TTextFileReader(const QString& AFileName);
     // Reads an already open descriptor (standard input, say) shown as DisplayName.
     // The descriptor stays the caller's.
-    TTextFileReader(int Descriptor, const QString& DisplayName);
+    TTextFileReader(int ADescriptor, const QString& ADisplayName);
     ~TTextFileReader();
     TTextFileReader(const TTextFileReader&) = delete;
     TTextFileReader& operator=(const TTextFileReader&) = delete;
 
     // Replaces Out with the next piece of text; false once the file is exhausted.
-    bool ReadChunk(QString& Out);
+    bool ReadChunk(QString& AOut);
 
     // The file's size in bytes when it is a regular file, otherwise -1.
     qint64 SizeHint() const { return FSizeHint; }
@@ -30,7 +30,7 @@ public:
     // of them unless the file ends first; 0 once it is exhausted. For readers
     // that decode the bytes themselves (TLinePieceReader); not to be mixed
     // with ReadChunk.
-    qsizetype ReadBytes(char* Buffer, qsizetype Capacity, qsizetype AtLeast = 1);
+    qsizetype ReadBytes(char* ABuffer, qsizetype ACapacity, qsizetype ATLeast = 1);
 
     static constexpr qsizetype ChunkBytes = 1 << 20;
 
@@ -45,4 +45,4 @@ private:
 };
 
 // The whole text of a file.
-QString ReadTextFile(const QString& FileName);
+QString ReadTextFile(const QString& AFileName);

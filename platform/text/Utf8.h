@@ -17,13 +17,13 @@ enum class TBadByte {
 // The length (1 to 4) of the well-formed sequence at the start of Bytes; 0
 // when the first byte begins none; -1 when the Available bytes are the
 // beginning of a well-formed sequence that needs more of them.
-int Utf8SequenceLength(const uchar* Bytes, qsizetype Available);
+int Utf8SequenceLength(const uchar* ABytes, qsizetype AAvailable);
 
 // How many bytes at the end of Bytes begin a well-formed sequence that needs
 // more of them (0 to 3): a reader keeps these for the next piece.
-qsizetype Utf8IncompleteTail(const uchar* Bytes, qsizetype Size);
+qsizetype Utf8IncompleteTail(const uchar* ABytes, qsizetype ASize);
 
 // Decodes Size bytes into Out, which has room for Size units (a sequence never
 // yields more units than it has bytes), and returns the end of what it wrote.
 // A sequence cut short by the end of Bytes counts as bad bytes.
-char16_t* DecodeUtf8(const uchar* Bytes, qsizetype Size, char16_t* Out, TBadByte BadByte);
+char16_t* DecodeUtf8(const uchar* ABytes, qsizetype ASize, char16_t* AOut, TBadByte ABadByte);

@@ -22,8 +22,8 @@ struct TReportFacts {
 // One record of the layout that the head (the MTIBRS level digit or the GA UCR
 // record-type letter) names. FaultyRow (when not -1) is one character off its
 // width. Delimited records have "|" after every field.
-QString MakeAgencyRecord(char Head, const TReportFacts& Facts, bool Delimited, std::mt19937& Random,
-                         qsizetype FaultyRow = -1);
+QString MakeAgencyRecord(char AHead, const TReportFacts& AFacts, bool ADelimited,
+                         std::mt19937& ARandom, qsizetype AFaultyRow = -1);
 
 // The number of fields of the layout that Head names.
-qsizetype FieldCount(char Head);
+qsizetype FieldCount(char AHead);

@@ -10,71 +10,71 @@ constexpr int OffenseCount = 36;
 constexpr int FirstOffense = 101;
 const QString AgencyORI = QStringLiteral("GA0600000");
 
-QString OffenseNo(int I) {
-    return QStringLiteral("2026-%1").arg(FirstOffense + I, 6, 10, QChar(u'0'));
+QString OffenseNo(int AI) {
+    return QStringLiteral("2026-%1").arg(FirstOffense + AI, 6, 10, QChar(u'0'));
 }
-QString UniqueKey(int I) {
-    return QStringLiteral("OF2026%1").arg(FirstOffense + I, 16, 10, QChar(u'0'));
+QString UniqueKey(int AI) {
+    return QStringLiteral("OF2026%1").arg(FirstOffense + AI, 16, 10, QChar(u'0'));
 }
-QString ArrestNo(int I) {
-    return QStringLiteral("AR-26-%1").arg(I + 1, 4, 10, QChar(u'0'));
+QString ArrestNo(int AI) {
+    return QStringLiteral("AR-26-%1").arg(AI + 1, 4, 10, QChar(u'0'));
 }
-bool HasArrest(int I) {
-    return I % 3 == 1;
+bool HasArrest(int AI) {
+    return AI % 3 == 1;
 }
-bool IsFamilyViolence(int I) {
-    return I % 4 == 2;
+bool IsFamilyViolence(int AI) {
+    return AI % 4 == 2;
 }
 
-QString ConnString(const QString& Database) {
+QString ConnString(const QString& ADatabase) {
     return QStringLiteral("Provider=SQLOLEDB.1;Data Source=127.0.0.1,${PORT};Initial Catalog=%1;"
                           "User ID=quillon;Password=Quillon-Site-1")
-        .arg(Database);
+        .arg(ADatabase);
 }
 
 class TDemoBuilder {
 public:
-    explicit TDemoBuilder(unsigned Seed) : FRandom(Seed) {}
+    explicit TDemoBuilder(unsigned ASeed) : FRandom(ASeed) {}
 
     // Records of the given heads for one report, each faulty one time in ten.
-    QJsonArray Records(const TReportFacts& Facts, QByteArrayView Heads, bool Delimited) {
+    QJsonArray Records(const TReportFacts& AFacts, QByteArrayView AHeads, bool ADelimited) {
         QJsonArray lines;
-        for (char head : Heads) {
+        for (char head : AHeads) {
             const qsizetype rows = FieldCount(head);
             const bool faulty = FRandom() % 10 == 0;
-            lines.append(MakeAgencyRecord(head, Facts, Delimited, FRandom,
+            lines.append(MakeAgencyRecord(head, AFacts, ADelimited, FRandom,
                                           faulty ? 2 + qsizetype(FRandom() % (rows - 2)) : -1));
         }
         return lines;
     }
 
-    void Add(const char* Routine, const QString& Key, const QJsonArray& Lines) {
-        if (!Lines.isEmpty())
-            FRecords.append(QJsonObject{{QStringLiteral("routine"), QString::fromLatin1(Routine)},
-                                        {QStringLiteral("key"), Key},
-                                        {QStringLiteral("text"), Lines}});
+    void Add(const char* ARoutine, const QString& AKey, const QJsonArray& ALines) {
+        if (!ALines.isEmpty())
+            FRecords.append(QJsonObject{{QStringLiteral("routine"), QString::fromLatin1(ARoutine)},
+                                        {QStringLiteral("key"), AKey},
+                                        {QStringLiteral("text"), ALines}});
     }
 
-    void AddReport(int I) {
-        const TReportFacts facts{OffenseNo(I), ArrestNo(I), AgencyORI,
-                                 QDate(2026, 1, 1).addDays(I * 2)};
-        const bool delimited = I % 5 == 3;
+    void AddReport(int AI) {
+        const TReportFacts facts{OffenseNo(AI), ArrestNo(AI), AgencyORI,
+                                 QDate(2026, 1, 1).addDays(AI * 2)};
+        const bool delimited = AI % 5 == 3;
         Add("fnbx_MTIBRS_GetIncidentOffense", facts.OffenseNo, Records(facts, "1", delimited));
-        Add("fnbx_MTIBRS_GetSegments_Offense", UniqueKey(I),
-            Records(facts, QByteArray(1 + I % 3, '2'), delimited));
-        Add("fnbx_MTIBRS_GetSegments_Property", UniqueKey(I),
-            Records(facts, QByteArray(I % 4, '3'), delimited));
-        Add("fnbx_MTIBRS_GetSegments_Victim", UniqueKey(I),
-            Records(facts, QByteArray(1 + I % 2, '4'), delimited));
-        Add("fnbx_MTIBRS_GetSegments_Offender", UniqueKey(I),
-            Records(facts, QByteArray(1 + (I % 3 == 0), '5'), delimited));
-        if (HasArrest(I)) {
-            Add("fnbx_MTIBRS_GetSegments_Arrestee", UniqueKey(I), Records(facts, "6", delimited));
+        Add("fnbx_MTIBRS_GetSegments_Offense", UniqueKey(AI),
+            Records(facts, QByteArray(1 + AI % 3, '2'), delimited));
+        Add("fnbx_MTIBRS_GetSegments_Property", UniqueKey(AI),
+            Records(facts, QByteArray(AI % 4, '3'), delimited));
+        Add("fnbx_MTIBRS_GetSegments_Victim", UniqueKey(AI),
+            Records(facts, QByteArray(1 + AI % 2, '4'), delimited));
+        Add("fnbx_MTIBRS_GetSegments_Offender", UniqueKey(AI),
+            Records(facts, QByteArray(1 + (AI % 3 == 0), '5'), delimited));
+        if (HasArrest(AI)) {
+            Add("fnbx_MTIBRS_GetSegments_Arrestee", UniqueKey(AI), Records(facts, "6", delimited));
             Add("spbx_GAUCR_GetIncidentArrest", facts.ArrestNo, Records(facts, "AA", delimited));
         }
         Add("spbx_GAUCR_GetIncidentOffense", facts.OffenseNo,
-            I % 2 ? Records(facts, "GS", delimited) : Records(facts, "G", delimited));
-        if (IsFamilyViolence(I))
+            AI % 2 ? Records(facts, "GS", delimited) : Records(facts, "G", delimited));
+        if (IsFamilyViolence(AI))
             Add("spbx_GAUCR_GetFamilyViolenceIncident", facts.OffenseNo,
                 Records(facts, "FVX", delimited));
     }
@@ -129,6 +129,6 @@ private:
 
 } // namespace
 
-QJsonObject MakeDemoSite(unsigned Seed) {
-    return TDemoBuilder(Seed).Build();
+QJsonObject MakeDemoSite(unsigned ASeed) {
+    return TDemoBuilder(ASeed).Build();
 }

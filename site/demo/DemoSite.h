@@ -6,4 +6,4 @@
 // RMS and a few other programs, three dozen offenses, and record text for
 // every segment type, fixed-width and delimited, a few records with a field
 // of the wrong length. The same seed gives the same site.
-QJsonObject MakeDemoSite(unsigned Seed = 2026);
+QJsonObject MakeDemoSite(unsigned ASeed = 2026);

@@ -17,15 +17,15 @@
 
 namespace {
 
-QAccessibleInterface* Accessible(QObject* Object) {
-    return QAccessible::queryAccessibleInterface(Object);
+QAccessibleInterface* Accessible(QObject* AObject) {
+    return QAccessible::queryAccessibleInterface(AObject);
 }
 
-QString Describe(QAccessibleInterface* Node) {
-    return (Node->object() ? Node->object()->objectName() + u' ' +
-                                 Node->object()->metaObject()->className() + u' '
-                           : QString()) +
-           QString::number(int(Node->role()), 16);
+QString Describe(QAccessibleInterface* ANode) {
+    return (ANode->object() ? ANode->object()->objectName() + u' ' +
+                                  ANode->object()->metaObject()->className() + u' '
+                            : QString()) +
+           QString::number(int(ANode->role()), 16);
 }
 
 class AccessibilityTest : public WindowTest {
@@ -36,8 +36,8 @@ protected:
         return RecordBuilder::Fixed(
             RecordBuilder::FieldsOf(SharedMatrices().MTAdminMatrix, {"    ", "1"}));
     }
-    void OpenLines(const QStringList& Lines) {
-        OpenText(Lines.join(u"\r\n").toLatin1() + "\r\n");
+    void OpenLines(const QStringList& ALines) {
+        OpenText(ALines.join(u"\r\n").toLatin1() + "\r\n");
         ASSERT_TRUE(
             QTest::qWaitFor([this] { return Grid().Model()->Verdicts().IsComplete(); }, 60000));
         Settle();
@@ -45,14 +45,14 @@ protected:
 
     // Every node in sight under Node, but not the cells of a table: those
     // are its records, not controls.
-    static void Collect(QAccessibleInterface* Node, QList<QAccessibleInterface*>& Nodes) {
-        for (int i = 0; i < Node->childCount(); ++i) {
-            QAccessibleInterface* child = Node->child(i);
+    static void Collect(QAccessibleInterface* ANode, QList<QAccessibleInterface*>& ANodes) {
+        for (int i = 0; i < ANode->childCount(); ++i) {
+            QAccessibleInterface* child = ANode->child(i);
             if (!child || child->state().invisible)
                 continue;
-            Nodes << child;
+            ANodes << child;
             if (child->role() != QAccessible::Table)
-                Collect(child, Nodes);
+                Collect(child, ANodes);
         }
     }
 };
@@ -116,8 +116,8 @@ TEST_F(AccessibilityTest, EveryControlInSightHasANameAndTheInputsSayWhatTheyAre)
 TEST_F(AccessibilityTest, EveryMenuAndMenuItemHasAnAccessKeyOfItsOwn) {
     OpenLines({Admin()}); // a recent file to choose
     const QRegularExpression accessKey(QStringLiteral("&([^&])"));
-    const auto keyOf = [&](const QString& Caption) {
-        const QRegularExpressionMatch match = accessKey.match(Caption);
+    const auto keyOf = [&](const QString& ACaption) {
+        const QRegularExpressionMatch match = accessKey.match(ACaption);
         return match.hasMatch() ? match.captured(1).toUpper() : QString();
     };
     QStringList menuKeys;
@@ -146,9 +146,9 @@ TEST_F(AccessibilityTest, EveryMenuAndMenuItemHasAnAccessKeyOfItsOwn) {
 // The marks say their verdicts in words, as their tooltips and to a screen
 // reader; what each is the mark of is its name.
 TEST_F(AccessibilityTest, MarksTellTheirVerdictsInWords) {
-    const auto verdictOf = [](QWidget* Mark) {
-        QAccessibleInterface* node = Accessible(Mark);
-        EXPECT_EQ(node->text(QAccessible::Description), Mark->toolTip());
+    const auto verdictOf = [](QWidget* AMark) {
+        QAccessibleInterface* node = Accessible(AMark);
+        EXPECT_EQ(node->text(QAccessible::Description), AMark->toolTip());
         return node->text(QAccessible::Value);
     };
     EXPECT_EQ(verdictOf(W().shpMessage), "No length to judge"); // the empty row at start
@@ -182,8 +182,8 @@ TEST_F(AccessibilityTest, ListRowsDescribeTheirVerdictsAndTheirMarksDifferInShap
         EXPECT_EQ(cell->text(QAccessible::Description), expected[row]) << row;
     }
 
-    const auto shapeOf = [](TRecordVerdict Verdict) {
-        return VerdictMark(Verdict)
+    const auto shapeOf = [](TRecordVerdict AVerdict) {
+        return VerdictMark(AVerdict)
             .pixmap(VerdictMarkSize, VerdictMarkSize)
             .toImage()
             .convertToFormat(QImage::Format_Alpha8);

@@ -21,18 +21,18 @@ protected:
     static QString Admin() { return RecordBuilder::Fixed(AdminFields()); }
     // A delimited Admin record whose fields of the given indexes are one
     // character too long (Grow) or too short.
-    static QString AdminWithFieldsOff(const QList<qsizetype>& Grow,
-                                      const QList<qsizetype>& Shrink) {
+    static QString AdminWithFieldsOff(const QList<qsizetype>& AGrow,
+                                      const QList<qsizetype>& AShrink) {
         QStringList fields = AdminFields();
-        for (qsizetype field : Grow)
+        for (qsizetype field : AGrow)
             fields[field] += u'x';
-        for (qsizetype field : Shrink)
+        for (qsizetype field : AShrink)
             fields[field].chop(1);
         return RecordBuilder::Delimited(fields);
     }
 
-    void OpenLines(const QStringList& Lines) {
-        OpenText(Lines.join(u"\r\n").toLatin1() + "\r\n");
+    void OpenLines(const QStringList& ALines) {
+        OpenText(ALines.join(u"\r\n").toLatin1() + "\r\n");
         ASSERT_TRUE(
             QTest::qWaitFor([this] { return Grid().Model()->Verdicts().IsComplete(); }, 60000));
         Settle();
@@ -49,8 +49,8 @@ protected:
                 return i;
         return -1;
     }
-    bool InSight(int Row) {
-        QWidget* panel = FieldRows()[Row].Panel;
+    bool InSight(int ARow) {
+        QWidget* panel = FieldRows()[ARow].Panel;
         const QRect shown = W().sbMessage->viewport()->rect();
         return shown.contains(
             QRect(panel->mapTo(W().sbMessage->viewport(), QPoint()), panel->size()));

@@ -29,8 +29,8 @@ protected:
     }
     static QString Unknown() { return QStringLiteral("    7 names no segment"); }
 
-    void OpenLines(const QStringList& Lines) {
-        OpenText(Lines.join(u"\r\n").toLatin1() + "\r\n");
+    void OpenLines(const QStringList& ALines) {
+        OpenText(ALines.join(u"\r\n").toLatin1() + "\r\n");
         WaitForVerdicts();
     }
     void WaitForVerdicts() {
@@ -40,19 +40,19 @@ protected:
         Settle();
     }
 
-    QVariant RowData(int Row, int Role) {
-        return Grid().Model()->data(Grid().Model()->index(Row - 1, 0), Role);
+    QVariant RowData(int ARow, int ARole) {
+        return Grid().Model()->data(Grid().Model()->index(ARow - 1, 0), ARole);
     }
-    std::optional<TRecordVerdict> VerdictOfRow(int Row) {
-        const QVariant verdict = RowData(Row, TMessageGridModel::VerdictRole);
+    std::optional<TRecordVerdict> VerdictOfRow(int ARow) {
+        const QVariant verdict = RowData(ARow, TMessageGridModel::VerdictRole);
         if (!verdict.isValid())
             return std::nullopt;
         return TRecordVerdict(verdict.toInt());
     }
     // The colour that fills a row's mark (most of its solid pixels), as the
     // list draws it.
-    QColor MarkColourOfRow(int Row) {
-        const QIcon mark = RowData(Row, Qt::DecorationRole).value<QIcon>();
+    QColor MarkColourOfRow(int ARow) {
+        const QIcon mark = RowData(ARow, Qt::DecorationRole).value<QIcon>();
         const QImage picture =
             mark.pixmap(Grid().iconSize(), QIcon::Selected).toImage(); // as a selected row
         QHash<QRgb, int> counts;
@@ -64,13 +64,13 @@ protected:
         return most == counts.cend() ? QColor() : QColor(most.key());
     }
 
-    void PressInList(int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
-        QTest::keyClick(&Grid(), Qt::Key(Key), Modifiers);
+    void PressInList(int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+        QTest::keyClick(&Grid(), Qt::Key(AKey), AModifiers);
         Settle();
     }
     QString Note() { return W().StatusBar->currentMessage(); }
-    QString RowHeader(int Row) {
-        return Grid().Model()->headerData(Row - 1, Qt::Vertical, Qt::DisplayRole).toString();
+    QString RowHeader(int ARow) {
+        return Grid().Model()->headerData(ARow - 1, Qt::Vertical, Qt::DisplayRole).toString();
     }
 };
 

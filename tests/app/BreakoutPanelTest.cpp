@@ -20,13 +20,13 @@ protected:
     bool WithSite() const override { return false; }
 };
 
-QString Mtibrs(const TMatrixArray& Matrix, const char* Level) {
+QString Mtibrs(const TMatrixArray& AMatrix, const char* ALevel) {
     return RecordBuilder::Fixed(
-        RecordBuilder::FieldsOf(Matrix, {QStringLiteral("    "), QString::fromLatin1(Level)}));
+        RecordBuilder::FieldsOf(AMatrix, {QStringLiteral("    "), QString::fromLatin1(ALevel)}));
 }
 
-QByteArray Lines(const QStringList& Records) {
-    return Records.join(u"\r\n").toLatin1() + "\r\n";
+QByteArray Lines(const QStringList& ARecords) {
+    return ARecords.join(u"\r\n").toLatin1() + "\r\n";
 }
 
 TEST_F(BreakoutPanelTest, MatchingRecordShowsGreenMarksAndBothLengths) {
@@ -208,8 +208,8 @@ TEST_F(BreakoutPanelTest, OverflowingRowsShowTheScrollBarAndFollowTheWidth) {
 
     const int viewport = W().sbMessage->viewport()->width();
     EXPECT_LT(viewport, W().sbMessage->ClientWidth());
-    const auto rightGap = [](QWidget* Control) {
-        return Control->parentWidget()->width() - Control->geometry().right() - 1;
+    const auto rightGap = [](QWidget* AControl) {
+        return AControl->parentWidget()->width() - AControl->geometry().right() - 1;
     };
     const int valueGap = rightGap(rows[0].Value);
     const int markGap = rightGap(rows[0].Mark);

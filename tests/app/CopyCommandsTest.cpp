@@ -19,18 +19,18 @@ protected:
     TCopyCommands& Copy() { return *W().CopyCommands; }
 
     // Asks for the context menu over Widget, as a right click does.
-    static void AskMenu(QWidget* Widget) {
-        const QPoint at(Widget->width() / 2, Widget->height() / 2);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, Widget->mapToGlobal(at));
-        QApplication::sendEvent(Widget, &event);
+    static void AskMenu(QWidget* AWidget) {
+        const QPoint at(AWidget->width() / 2, AWidget->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, AWidget->mapToGlobal(at));
+        QApplication::sendEvent(AWidget, &event);
         Settle();
     }
     // Chooses Item of the open Menu.
-    static void Pick(QMenu* Menu, QAction* Item) {
-        ASSERT_TRUE(Menu->isVisible());
-        ASSERT_TRUE(Item->isEnabled());
-        Item->trigger();
-        Menu->close();
+    static void Pick(QMenu* AMenu, QAction* AItem) {
+        ASSERT_TRUE(AMenu->isVisible());
+        ASSERT_TRUE(AItem->isEnabled());
+        AItem->trigger();
+        AMenu->close();
         Settle();
     }
     static QString Clipboard() { return QGuiApplication::clipboard()->text(); }

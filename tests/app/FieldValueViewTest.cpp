@@ -64,7 +64,7 @@ class FieldValueViewKeyTest : public FieldValueViewTest,
 TEST_P(FieldValueViewKeyTest, KeysMoveTheCursorAndSelectionThroughTheWholeValue) {
     for (const TKey& key : GetParam().Keys)
         QTest::keyClick(&View, key.Key, key.Modifiers);
-    const auto at = [this](qsizetype Position) { return Position < 0 ? Text.size() : Position; };
+    const auto at = [this](qsizetype APosition) { return APosition < 0 ? Text.size() : APosition; };
     EXPECT_EQ(View.CursorPosition(), at(GetParam().Cursor));
     const qsizetype from = GetParam().SelectedFrom;
     EXPECT_EQ(View.SelectedText(), Text.mid(from, at(GetParam().SelectedTo) - from));

@@ -41,13 +41,13 @@ protected:
     }
 
     // Drops Data on the window; true when the window took the drag.
-    bool Drop(const QMimeData& Data) {
+    bool Drop(const QMimeData& AData) {
         const QPoint at(W().width() / 2, W().height() / 2);
-        QDragEnterEvent enter(at, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at, Qt::CopyAction, &AData, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&W(), &enter);
         if (!enter.isAccepted())
             return false;
-        QDropEvent drop(at, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(at, Qt::CopyAction, &AData, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&W(), &drop);
         Settle();
         return true;
@@ -97,7 +97,7 @@ TEST_F(FileOpeningTest, RecentFilesAreListedNewestFirstKeptAcrossRunsAndOpen) {
     QStringList paths;
     for (int i = 1; i <= 8; ++i)
         paths << WriteFile(QStringLiteral("file%1 &\tco.txt").arg(i), QByteArray::number(i));
-    const auto caption = [](QString Path) { return Path.replace("&", "&&").replace("\t", " "); };
+    const auto caption = [](QString APath) { return APath.replace("&", "&&").replace("\t", " "); };
     OpenFile(paths[0]);
     OpenFile(paths[1]);
     OpenFile(paths[0]);

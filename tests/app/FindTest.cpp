@@ -27,23 +27,23 @@ protected:
     TFindBar& Bar() { return *W().pnlFind; }
     const TRecordFinder& Finder() { return W().findChild<TRecordListFind*>()->Finder(); }
 
-    void Press(int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+    void Press(int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
         QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : static_cast<QWidget*>(&W()), Qt::Key(Key), Modifiers);
+        QTest::keyClick(focus ? focus : static_cast<QWidget*>(&W()), Qt::Key(AKey), AModifiers);
         Settle();
     }
     // Types where the keyboard focus is, and lets the search end.
-    void Type(const QString& Text) {
+    void Type(const QString& AText) {
         ASSERT_NE(QApplication::focusWidget(), nullptr);
-        QTest::keyClicks(QApplication::focusWidget(), Text);
+        QTest::keyClicks(QApplication::focusWidget(), AText);
         WaitForCount();
     }
     void WaitForCount() {
         EXPECT_TRUE(QTest::qWaitFor([this] { return Finder().Matches().IsComplete(); }, 30000));
         Settle();
     }
-    void OpenLines(const QStringList& Lines) {
-        OpenText(Lines.join(u"\r\n").toUtf8() + "\r\n");
+    void OpenLines(const QStringList& ALines) {
+        OpenText(ALines.join(u"\r\n").toUtf8() + "\r\n");
         EXPECT_TRUE(
             QTest::qWaitFor([this] { return Grid().Model()->Verdicts().IsComplete(); }, 30000));
         Settle();

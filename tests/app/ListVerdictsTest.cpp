@@ -24,26 +24,26 @@ protected:
     QString Short() const { return Good().chopped(1); }
     static QString Unknown() { return QStringLiteral("not a record at all"); }
 
-    static std::shared_ptr<const TRecordLines> Store(const QStringList& Lines) {
+    static std::shared_ptr<const TRecordLines> Store(const QStringList& ALines) {
         auto store = std::make_shared<TRecordLines>();
-        for (const QString& line : Lines)
+        for (const QString& line : ALines)
             store->Append(line);
         return store;
     }
 
     // Lines of Good records with the given lines put in at their indexes.
-    std::shared_ptr<const TRecordLines> ManyGood(qsizetype Count,
-                                                 const QMap<qsizetype, QString>& Others = {}) {
+    std::shared_ptr<const TRecordLines> ManyGood(qsizetype ACount,
+                                                 const QMap<qsizetype, QString>& AOthers = {}) {
         const QString good = Good();
         auto store = std::make_shared<TRecordLines>();
-        store->Reserve(Count * good.size());
-        for (qsizetype i = 0; i < Count; ++i)
-            store->Append(Others.value(i, good));
+        store->Reserve(ACount * good.size());
+        for (qsizetype i = 0; i < ACount; ++i)
+            store->Append(AOthers.value(i, good));
         return store;
     }
 
-    static bool WaitUntilComplete(const TListVerdicts& Verdicts) {
-        return QTest::qWaitFor([&] { return Verdicts.IsComplete(); }, 30000);
+    static bool WaitUntilComplete(const TListVerdicts& AVerdicts) {
+        return QTest::qWaitFor([&] { return AVerdicts.IsComplete(); }, 30000);
     }
 };
 

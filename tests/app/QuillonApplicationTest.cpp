@@ -40,7 +40,7 @@ class ApplicationRunTest : public ::testing::TestWithParam<TStartFailure> {};
 TEST_P(ApplicationRunTest, AnErrorEndingTheStartIsShownWrittenAndFailsTheExit) {
     auto* app = qobject_cast<TQuillonApplication*>(QCoreApplication::instance());
     QStringList shown;
-    app->ExceptionPresenter = [&shown](const QString& Message) { shown << Message; };
+    app->ExceptionPresenter = [&shown](const QString& AMessage) { shown << AMessage; };
     testing::internal::CaptureStderr();
     const int status = app->Run(GetParam().Body);
     const std::string written = testing::internal::GetCapturedStderr();

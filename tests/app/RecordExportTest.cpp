@@ -23,28 +23,28 @@
 
 namespace {
 
-TRecordLines LinesOf(const QStringList& Texts) {
+TRecordLines LinesOf(const QStringList& ATexts) {
     TRecordLines lines;
-    for (const QString& text : Texts)
+    for (const QString& text : ATexts)
         lines.Append(text);
     return lines;
 }
 
-QStringList TextsOf(const TRecordLines& Lines) {
+QStringList TextsOf(const TRecordLines& ALines) {
     QStringList texts;
-    for (qsizetype i = 0; i < Lines.Count(); ++i)
-        texts << Lines.Line(i);
+    for (qsizetype i = 0; i < ALines.Count(); ++i)
+        texts << ALines.Line(i);
     return texts;
 }
 
-QByteArray ReadBytes(const QString& Path) {
-    QFile file(Path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << Path.toStdString();
+QByteArray ReadBytes(const QString& APath) {
+    QFile file(APath);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << APath.toStdString();
     return file.readAll();
 }
 
-TExportOutcome SaveLines(const QString& Path, const TRecordLines& Lines) {
-    return WriteWholeFile(Path, [&](TExportSink& Out) { return WriteRecordLines(Lines, Out); });
+TExportOutcome SaveLines(const QString& APath, const TRecordLines& ALines) {
+    return WriteWholeFile(APath, [&](TExportSink& AOut) { return WriteRecordLines(ALines, AOut); });
 }
 
 struct TSaveCase {
@@ -153,7 +153,7 @@ TEST_F(FileExportTest, AStopLeavesTheFileAsItWas) {
     stop.request_stop();
     const TRecordLines lines = ManyLines();
     const TExportOutcome outcome = WriteWholeFile(
-        path, [&](TExportSink& Out) { return WriteRecordLines(lines, Out); }, stop.get_token());
+        path, [&](TExportSink& AOut) { return WriteRecordLines(lines, AOut); }, stop.get_token());
     EXPECT_FALSE(outcome.Written);
     EXPECT_TRUE(outcome.Error.isEmpty());
     EXPECT_EQ(ReadBytes(path), "kept as it was\r\n");
@@ -167,10 +167,10 @@ TEST_F(FileExportTest, AnExportGoneBeforeItsEndLeavesTheFileAsItWas) {
     std::atomic<bool> writing = false;
     {
         TFileExport exporter;
-        exporter.Start(path, 1, [&](TExportSink& Out) {
+        exporter.Start(path, 1, [&](TExportSink& AOut) {
             writing = true;
-            for (qsizetype written = 0; Out.Advance(written); ++written)
-                Out.Append("a record\r\n");
+            for (qsizetype written = 0; AOut.Advance(written); ++written)
+                AOut.Append("a record\r\n");
             return false;
         });
         while (!writing)
@@ -204,8 +204,8 @@ TEST(CsvFieldTest, QuotesOnlyWhatMustBeQuoted) {
         EXPECT_EQ(CsvField(c.Text), c.Field) << c.Text.toStdString();
 }
 
-QByteArray CheckResultsOf(const QStringList& Texts) {
-    const TRecordLines lines = LinesOf(Texts);
+QByteArray CheckResultsOf(const QStringList& ATexts) {
+    const TRecordLines lines = LinesOf(ATexts);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -240,14 +240,14 @@ TEST(CheckResultsTest, ARowPerRecordWithTheFieldsThatDiffer) {
 }
 
 // One CSV record: its fields, unquoted.
-QStringList ParseCsvRow(const QByteArray& Row) {
+QStringList ParseCsvRow(const QByteArray& ARow) {
     QStringList fields;
     QByteArray field;
     bool quoted = false;
-    for (qsizetype i = 0; i < Row.size(); ++i) {
-        const char c = Row[i];
-        if (quoted && c == '"' && i + 1 < Row.size() && Row[i + 1] == '"')
-            field += Row[++i];
+    for (qsizetype i = 0; i < ARow.size(); ++i) {
+        const char c = ARow[i];
+        if (quoted && c == '"' && i + 1 < ARow.size() && ARow[i + 1] == '"')
+            field += ARow[++i];
         else if (c == '"')
             quoted = !quoted;
         else if (c == ',' && !quoted) {
@@ -261,9 +261,9 @@ QStringList ParseCsvRow(const QByteArray& Row) {
 }
 
 // What quillon-check --json says of a record, as the CSV writes it.
-QStringList CsvRowOfJson(const QJsonObject& Record) {
+QStringList CsvRowOfJson(const QJsonObject& ARecord) {
     QStringList differing;
-    const QJsonArray fields = Record["fields"].toArray();
+    const QJsonArray fields = ARecord["fields"].toArray();
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const QJsonObject field = fields[i].toObject();
         const int width = field["width"].toInt();
@@ -275,11 +275,11 @@ QStringList CsvRowOfJson(const QJsonObject& Record) {
                              .arg(width)
                              .arg(found);
     }
-    return {QString::number(Record["line"].toInteger()),
-            Record["title"].toString(),
-            QString::number(Record["expected"].toInteger()),
-            QString::number(Record["actual"].toInteger()),
-            Record["verdict"].toString(),
+    return {QString::number(ARecord["line"].toInteger()),
+            ARecord["title"].toString(),
+            QString::number(ARecord["expected"].toInteger()),
+            QString::number(ARecord["actual"].toInteger()),
+            ARecord["verdict"].toString(),
             differing.join(u"; ")};
 }
 

@@ -43,9 +43,9 @@ protected:
     TRecordExport& Export() { return *W().RecordExport; }
 
     // Chooses Item with the dialog answering Path, and waits until the file is written.
-    void SaveThrough(QAction* Item, const QString& Path) {
-        SaveDialog->Answer = Path;
-        Choose(Item);
+    void SaveThrough(QAction* AItem, const QString& APath) {
+        SaveDialog->Answer = APath;
+        Choose(AItem);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !Export().Running(); }, 30000));
         Settle();
     }

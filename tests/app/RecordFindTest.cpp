@@ -25,11 +25,11 @@ struct TMatchCase {
 };
 
 TEST(LineMatcherTest, MatchesAsTheOptionsSay) {
-    const auto plain = [](const char* Text, bool Case = false) {
-        return TFindQuery{QString::fromUtf8(Text), Case, false};
+    const auto plain = [](const char* AText, bool ACase = false) {
+        return TFindQuery{QString::fromUtf8(AText), ACase, false};
     };
-    const auto regular = [](const char* Text, bool Case = false) {
-        return TFindQuery{QString::fromUtf8(Text), Case, true};
+    const auto regular = [](const char* AText, bool ACase = false) {
+        return TFindQuery{QString::fromUtf8(AText), ACase, true};
     };
     const TMatchCase cases[] = {
         {"plain text anywhere in the line", plain("Victim"), u"40VEDU Victim 01"_s, true},
@@ -90,16 +90,17 @@ struct TNearestCase {
     bool Wrapped;
 };
 
-void ExpectNearest(const TFindMatches& Matches, const TNearestCase& Case) {
-    const TFindMatches::TNearest nearest = Matches.Nearest(Case.From, Case.Forward, Case.Inclusive);
+void ExpectNearest(const TFindMatches& AMatches, const TNearestCase& ACase) {
+    const TFindMatches::TNearest nearest =
+        AMatches.Nearest(ACase.From, ACase.Forward, ACase.Inclusive);
     const QString name = QStringLiteral("from %1 %2%3")
-                             .arg(Case.From)
-                             .arg(Case.Forward ? u"forward"_s : u"back"_s)
-                             .arg(Case.Inclusive ? u", inclusive"_s : QString());
-    EXPECT_EQ(nearest.State, Case.State) << name.toStdString();
-    if (Case.State == TFindMatches::TNearest::Found) {
-        EXPECT_EQ(nearest.Row, Case.Row) << name.toStdString();
-        EXPECT_EQ(nearest.Wrapped, Case.Wrapped) << name.toStdString();
+                             .arg(ACase.From)
+                             .arg(ACase.Forward ? u"forward"_s : u"back"_s)
+                             .arg(ACase.Inclusive ? u", inclusive"_s : QString());
+    EXPECT_EQ(nearest.State, ACase.State) << name.toStdString();
+    if (ACase.State == TFindMatches::TNearest::Found) {
+        EXPECT_EQ(nearest.Row, ACase.Row) << name.toStdString();
+        EXPECT_EQ(nearest.Wrapped, ACase.Wrapped) << name.toStdString();
     }
 }
 
@@ -166,34 +167,34 @@ TEST(FindMatchesEdgeTest, NoMatchAnOnlyMatchAndNoRows) {
 
 class RecordFinderTest : public ::testing::Test {
 protected:
-    static std::shared_ptr<const TRecordLines> Store(const QStringList& Lines) {
+    static std::shared_ptr<const TRecordLines> Store(const QStringList& ALines) {
         auto store = std::make_shared<TRecordLines>();
-        for (const QString& line : Lines)
+        for (const QString& line : ALines)
             store->Append(line);
         return store;
     }
 
-    static std::shared_ptr<const TRecordLines> Many(qsizetype Count, const QString& Line,
-                                                    const QMap<qsizetype, QString>& Others) {
+    static std::shared_ptr<const TRecordLines> Many(qsizetype ACount, const QString& ALine,
+                                                    const QMap<qsizetype, QString>& AOthers) {
         auto store = std::make_shared<TRecordLines>();
-        for (qsizetype i = 0; i < Count; ++i)
-            store->Append(Others.value(i, Line));
+        for (qsizetype i = 0; i < ACount; ++i)
+            store->Append(AOthers.value(i, ALine));
         return store;
     }
 
-    static bool WaitUntilComplete(const TRecordFinder& Finder) {
-        return QTest::qWaitFor([&] { return Finder.Matches().IsComplete(); }, 30000);
+    static bool WaitUntilComplete(const TRecordFinder& AFinder) {
+        return QTest::qWaitFor([&] { return AFinder.Matches().IsComplete(); }, 30000);
     }
 
-    static std::vector<qsizetype> Rows(const TFindMatches& Matches) {
+    static std::vector<qsizetype> Rows(const TFindMatches& AMatches) {
         std::vector<qsizetype> rows;
-        for (qsizetype row = 0; row < Matches.Rows(); ++row)
-            if (Matches.OrdinalOf(row) > 0)
+        for (qsizetype row = 0; row < AMatches.Rows(); ++row)
+            if (AMatches.OrdinalOf(row) > 0)
                 rows.push_back(row);
         return rows;
     }
 
-    static TFindQuery Plain(const QString& Text) { return {Text, false, false}; }
+    static TFindQuery Plain(const QString& AText) { return {AText, false, false}; }
 };
 
 // With only some lines listed, the rows are those lines in order, and only

@@ -164,8 +164,8 @@ TEST_F(RecordListTest, ALongLineShowsItsStartWhileTheBreakoutAndCopyTakeItWhole)
     const QString longLine = QStringLiteral("    1") + QString(3 * shownLength, u'x');
     const QString fitting(shownLength, u'y');
     OpenText((longLine + "\r\n" + fitting + "\r\n").toLatin1());
-    const auto shown = [this](int Row) {
-        return Grid().Model()->index(Row - 1, 0).data().toString();
+    const auto shown = [this](int ARow) {
+        return Grid().Model()->index(ARow - 1, 0).data().toString();
     };
     EXPECT_EQ(shown(1), longLine.left(shownLength) + TMessageGridModel::GoesOnMark);
     EXPECT_EQ(shown(2), fitting);
@@ -178,15 +178,15 @@ TEST_F(RecordListTest, ALongLineShowsItsStartWhileTheBreakoutAndCopyTakeItWhole)
 
 // A file name or a key that looks like markup shows as it is.
 TEST_F(RecordListTest, TheSourceCaptionShowsMarkupAsPlainText) {
-    const auto expectPlain = [](QLabel* Label, const QString& Text) {
-        EXPECT_EQ(Label->text(), Text);
+    const auto expectPlain = [](QLabel* ALabel, const QString& AText) {
+        EXPECT_EQ(ALabel->text(), AText);
         QLabel plain;
         plain.setTextFormat(Qt::PlainText);
-        plain.setFont(Label->font());
-        plain.setMargin(Label->margin());
-        plain.setIndent(Label->indent());
-        plain.setText(Text);
-        EXPECT_EQ(Label->sizeHint(), plain.sizeHint()) << "laid out as formatted text";
+        plain.setFont(ALabel->font());
+        plain.setMargin(ALabel->margin());
+        plain.setIndent(ALabel->indent());
+        plain.setText(AText);
+        EXPECT_EQ(ALabel->sizeHint(), plain.sizeHint()) << "laid out as formatted text";
     };
     const QString path = WriteFile(QStringLiteral("a<b>bold &amp; x.txt"), "    1 a\n");
     OpenFile(path);
@@ -244,11 +244,11 @@ TEST_F(RecordListTest, SelectionHandlerIsAskedBeforeTheRowMoves) {
     OpenText("a\nb\nc\n");
     QList<std::pair<int, int>> asked; // (row asked for, current row meanwhile)
     bool allow = true;
-    Grid().OnSelectCell = [&](QObject* sender, int col, int row, bool& canSelect) {
-        EXPECT_EQ(sender, &Grid());
-        EXPECT_EQ(col, 0);
-        asked.append({row, Grid().Row()});
-        canSelect = allow;
+    Grid().OnSelectCell = [&](QObject* ASender, int ACol, int ARow, bool& ACanSelect) {
+        EXPECT_EQ(ASender, &Grid());
+        EXPECT_EQ(ACol, 0);
+        asked.append({ARow, Grid().Row()});
+        ACanSelect = allow;
     };
     QTest::keyClick(&Grid(), Qt::Key_Down);
     allow = false;

@@ -268,7 +268,7 @@ TEST(StartFailure, EndsTheProgramBeforeAnyWindowShows) {
         SCOPED_TRACE(c.Name);
         c.Prepare();
         QStringList shown;
-        app->ExceptionPresenter = [&shown](const QString& Message) { shown << Message; };
+        app->ExceptionPresenter = [&shown](const QString& AMessage) { shown << AMessage; };
         bool windowShown = false;
         testing::internal::CaptureStderr();
         const int status = app->Run([&] {

@@ -59,7 +59,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
-        App()->ExceptionPresenter = [this](const QString& Message) { Errors << Message; };
+        App()->ExceptionPresenter = [this](const QString& AMessage) { Errors << AMessage; };
         Window = std::make_unique<TfmMain>(WithSite() ? SiteRetrieval() : nullptr);
         Dialog = new TScriptedOpenDialog(Window.get());
         Window->SetOpenDialog(Dialog);
@@ -89,14 +89,14 @@ protected:
     TfmMain& W() { return *Window; }
     TMessageGrid& Grid() { return *Window->grdMessage; }
 
-    QString WriteFile(const QString& Name, const QByteArray& Bytes) {
-        return WriteTestFile(Dir, Name, Bytes);
+    QString WriteFile(const QString& AName, const QByteArray& ABytes) {
+        return WriteTestFile(Dir, AName, ABytes);
     }
 
     // Runs a menu item through the event loop, as a click on it does, so that
     // an error it raises reaches the application object.
-    void Choose(QAction* Item) {
-        QMetaObject::invokeMethod(Item, "trigger", Qt::QueuedConnection);
+    void Choose(QAction* AItem) {
+        QMetaObject::invokeMethod(AItem, "trigger", Qt::QueuedConnection);
         QCoreApplication::processEvents();
         Settle();
     }
@@ -107,12 +107,12 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([this] { return !Window->Fetching(); }, 30000));
         Settle();
     }
-    void OpenFile(const QString& Path) {
-        Dialog->Answer = Path;
+    void OpenFile(const QString& APath) {
+        Dialog->Answer = APath;
         Choose(Window->miOpen);
     }
-    void OpenText(const QByteArray& Bytes) {
-        OpenFile(WriteFile(QStringLiteral("records.txt"), Bytes));
+    void OpenText(const QByteArray& ABytes) {
+        OpenFile(WriteFile(QStringLiteral("records.txt"), ABytes));
     }
     void CancelOpen() {
         Dialog->Answer.reset();
@@ -120,9 +120,9 @@ protected:
     }
 
     // The user picks an item of the segment combo.
-    void PickSegment(int Index) {
-        Window->cbSegment->setCurrentIndex(Index);
-        emit Window->cbSegment->activated(Index);
+    void PickSegment(int AIndex) {
+        Window->cbSegment->setCurrentIndex(AIndex);
+        emit Window->cbSegment->activated(AIndex);
     }
 
     // Rows 1 to n of the record list.
@@ -134,16 +134,16 @@ protected:
     }
 
     // Selects a row of the record list as the keys or a click do.
-    void SelectRow(int Row) {
-        Grid().setCurrentIndex(Grid().Model()->index(Row - 1, 0));
+    void SelectRow(int ARow) {
+        Grid().setCurrentIndex(Grid().Model()->index(ARow - 1, 0));
         Settle();
     }
 
     // Turns the wheel over the record list; positive notches turn it down.
-    void Wheel(int Notches) {
+    void Wheel(int ANotches) {
         QWidget* viewport = Grid().viewport();
         const QPointF pos(viewport->width() / 2.0, viewport->height() / 2.0);
-        QWheelEvent event(pos, viewport->mapToGlobal(pos), QPoint(), QPoint(0, -120 * Notches),
+        QWheelEvent event(pos, viewport->mapToGlobal(pos), QPoint(), QPoint(0, -120 * ANotches),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &event);
     }

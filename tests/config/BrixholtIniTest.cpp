@@ -119,20 +119,21 @@ struct TGuardedWrite {
 
 TEST_F(SiteInstallation, GuardedValuesAreWritableOnlyWhileOverrideSettings) {
     const TGuardedWrite writes[] = {
-        {"ConnectionString", [](TBrixholtIni& S) { S.SetConnectionString(Q("Data Source=Mine")); },
-         [](const TBrixholtIni& S) { return S.ConnectionString() == Q("Data Source=Mine"); }},
-        {"HelpFilePath", [](TBrixholtIni& S) { S.SetHelpFilePath(Q("H")); },
-         [](const TBrixholtIni& S) { return S.HelpFilePath() == Q("H"); }},
-        {"IsMobile", [](TBrixholtIni& S) { S.SetIsMobile(true); },
-         [](const TBrixholtIni& S) { return S.IsMobile(); }},
-        {"LogFilePath", [](TBrixholtIni& S) { S.SetLogFilePath(Q("L")); },
-         [](const TBrixholtIni& S) { return S.LogFilePath() == Q("L"); }},
-        {"PagingEnabled", [](TBrixholtIni& S) { S.SetPagingEnabled(false); },
-         [](const TBrixholtIni& S) { return !S.PagingEnabled(); }},
-        {"ServerKey", [](TBrixholtIni& S) { S.SetServerKey(Q("K")); },
-         [](const TBrixholtIni& S) { return S.ServerKey() == Q("K"); }},
-        {"LibPathUnexpanded", [](TBrixholtIni& S) { S.SetLibPathUnexpanded(Q("\\Lib")); },
-         [](const TBrixholtIni& S) { return S.LibPath() == Q("D:\\Lib"); }},
+        {"ConnectionString",
+         [](TBrixholtIni& AS) { AS.SetConnectionString(Q("Data Source=Mine")); },
+         [](const TBrixholtIni& AS) { return AS.ConnectionString() == Q("Data Source=Mine"); }},
+        {"HelpFilePath", [](TBrixholtIni& AS) { AS.SetHelpFilePath(Q("H")); },
+         [](const TBrixholtIni& AS) { return AS.HelpFilePath() == Q("H"); }},
+        {"IsMobile", [](TBrixholtIni& AS) { AS.SetIsMobile(true); },
+         [](const TBrixholtIni& AS) { return AS.IsMobile(); }},
+        {"LogFilePath", [](TBrixholtIni& AS) { AS.SetLogFilePath(Q("L")); },
+         [](const TBrixholtIni& AS) { return AS.LogFilePath() == Q("L"); }},
+        {"PagingEnabled", [](TBrixholtIni& AS) { AS.SetPagingEnabled(false); },
+         [](const TBrixholtIni& AS) { return !AS.PagingEnabled(); }},
+        {"ServerKey", [](TBrixholtIni& AS) { AS.SetServerKey(Q("K")); },
+         [](const TBrixholtIni& AS) { return AS.ServerKey() == Q("K"); }},
+        {"LibPathUnexpanded", [](TBrixholtIni& AS) { AS.SetLibPathUnexpanded(Q("\\Lib")); },
+         [](const TBrixholtIni& AS) { return AS.LibPath() == Q("D:\\Lib"); }},
     };
     TBrixholtIni settings(nullptr);
     for (const TGuardedWrite& w : writes) {

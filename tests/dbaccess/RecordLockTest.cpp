@@ -73,15 +73,15 @@ TEST_F(RecordLock, PostCancelCloseAndDeleteGiveTheLockBack) {
     };
     const TCase cases[] = {
         {"post",
-         [](TBxMSQuery& Q) {
-             Q.FieldByName(u"Notes").SetAsString("posted");
-             Q.Post();
+         [](TBxMSQuery& AQ) {
+             AQ.FieldByName(u"Notes").SetAsString("posted");
+             AQ.Post();
          },
          1},
-        {"post without change", [](TBxMSQuery& Q) { Q.Post(); }, 0},
-        {"cancel", [](TBxMSQuery& Q) { Q.Cancel(); }, 0},
-        {"close", [](TBxMSQuery& Q) { Q.Close(); }, 0},
-        {"disconnect", [](TBxMSQuery& Q) { Q.Connection()->Disconnect(); }, 0},
+        {"post without change", [](TBxMSQuery& AQ) { AQ.Post(); }, 0},
+        {"cancel", [](TBxMSQuery& AQ) { AQ.Cancel(); }, 0},
+        {"close", [](TBxMSQuery& AQ) { AQ.Close(); }, 0},
+        {"disconnect", [](TBxMSQuery& AQ) { AQ.Connection()->Disconnect(); }, 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

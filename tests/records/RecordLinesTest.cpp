@@ -9,10 +9,10 @@
 
 namespace {
 
-QStringList AllLines(const TRecordLines& Lines) {
+QStringList AllLines(const TRecordLines& ALines) {
     QStringList all;
-    for (qsizetype i = 0; i < Lines.Count(); ++i)
-        all << Lines.Line(i);
+    for (qsizetype i = 0; i < ALines.Count(); ++i)
+        all << ALines.Line(i);
     return all;
 }
 

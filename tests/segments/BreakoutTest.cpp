@@ -30,17 +30,17 @@ struct TExpected {
     std::optional<QString> Extra = std::nullopt;
 };
 
-void ExpectBreakout(const TSegmentMatrices& M, const TExpected& e) {
-    const TBreakoutResult r = BreakoutMessage(e.Line, M);
-    EXPECT_EQ(r.Title, e.Title);
-    EXPECT_EQ(r.Fields.size(), e.Rows);
-    EXPECT_EQ(r.ExpectedLength, e.ExpectedLength);
-    EXPECT_EQ(r.ActualLength, e.ActualLength);
-    EXPECT_EQ(r.Verdict, e.Verdict);
-    if (e.Extra) {
+void ExpectBreakout(const TSegmentMatrices& AM, const TExpected& AE) {
+    const TBreakoutResult r = BreakoutMessage(AE.Line, AM);
+    EXPECT_EQ(r.Title, AE.Title);
+    EXPECT_EQ(r.Fields.size(), AE.Rows);
+    EXPECT_EQ(r.ExpectedLength, AE.ExpectedLength);
+    EXPECT_EQ(r.ActualLength, AE.ActualLength);
+    EXPECT_EQ(r.Verdict, AE.Verdict);
+    if (AE.Extra) {
         ASSERT_FALSE(r.Fields.isEmpty());
         EXPECT_EQ(r.Fields.last().Name, u"Extra Data");
-        EXPECT_EQ(r.Fields.last().Value, *e.Extra);
+        EXPECT_EQ(r.Fields.last().Value, *AE.Extra);
         EXPECT_EQ(r.Fields.last().Width, 0);
     } else if (!r.Fields.isEmpty()) {
         EXPECT_NE(r.Fields.last().Name, u"Extra Data");
@@ -198,15 +198,15 @@ TEST_F(Breakout, CutRecordReportsSpansIntoTheLine) {
 }
 
 // All a cut says of a line but its fields.
-void ExpectSameMeasure(const TRecordCut& Measured, const TRecordCut& Cut) {
-    EXPECT_EQ(Measured.Segment.Title, Cut.Segment.Title);
-    EXPECT_EQ(Measured.Segment.Matrix, Cut.Segment.Matrix);
-    EXPECT_EQ(Measured.Segment.Form, Cut.Segment.Form);
-    EXPECT_EQ(Measured.Extra.Start, Cut.Extra.Start);
-    EXPECT_EQ(Measured.Extra.Length, Cut.Extra.Length);
-    EXPECT_EQ(Measured.ExpectedLength, Cut.ExpectedLength);
-    EXPECT_EQ(Measured.ActualLength, Cut.ActualLength);
-    EXPECT_EQ(Measured.Verdict, Cut.Verdict);
+void ExpectSameMeasure(const TRecordCut& AMeasured, const TRecordCut& ACut) {
+    EXPECT_EQ(AMeasured.Segment.Title, ACut.Segment.Title);
+    EXPECT_EQ(AMeasured.Segment.Matrix, ACut.Segment.Matrix);
+    EXPECT_EQ(AMeasured.Segment.Form, ACut.Segment.Form);
+    EXPECT_EQ(AMeasured.Extra.Start, ACut.Extra.Start);
+    EXPECT_EQ(AMeasured.Extra.Length, ACut.Extra.Length);
+    EXPECT_EQ(AMeasured.ExpectedLength, ACut.ExpectedLength);
+    EXPECT_EQ(AMeasured.ActualLength, ACut.ActualLength);
+    EXPECT_EQ(AMeasured.Verdict, ACut.Verdict);
 }
 
 // Measuring gives all that cutting gives but the fields, for every form of

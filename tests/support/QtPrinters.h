@@ -5,9 +5,9 @@
 #include <ostream>
 
 // Lets GoogleTest print Qt strings as text in failure messages.
-inline void PrintTo(const QString& Text, std::ostream* Out) {
-    *Out << '"' << Text.toStdString() << '"';
+inline void PrintTo(const QString& AText, std::ostream* AOut) {
+    *AOut << '"' << AText.toStdString() << '"';
 }
-inline void PrintTo(QStringView Text, std::ostream* Out) {
-    PrintTo(Text.toString(), Out);
+inline void PrintTo(QStringView AText, std::ostream* AOut) {
+    PrintTo(AText.toString(), AOut);
 }

@@ -12,22 +12,22 @@ namespace RecordBuilder {
 // The text of each field: a letter repeated to the field's width, starting
 // with Head (four spaces and the level for MTIBRS, the record-type letter for
 // GA UCR) in the first fields.
-inline QStringList FieldsOf(const TMatrixArray& Matrix, const QStringList& Head) {
+inline QStringList FieldsOf(const TMatrixArray& AMatrix, const QStringList& AHead) {
     QStringList fields;
-    for (qsizetype row = 0; row < Matrix.RowCount(); ++row)
-        fields << (row < Head.size()
-                       ? Head[row]
-                       : QString(Matrix.WidthValue(row), QChar(char16_t(u'a' + row % 26))));
+    for (qsizetype row = 0; row < AMatrix.RowCount(); ++row)
+        fields << (row < AHead.size()
+                       ? AHead[row]
+                       : QString(AMatrix.WidthValue(row), QChar(char16_t(u'a' + row % 26))));
     return fields;
 }
 
-inline QString Fixed(const QStringList& Fields) {
-    return Fields.join(QString());
+inline QString Fixed(const QStringList& AFields) {
+    return AFields.join(QString());
 }
 
-inline QString Delimited(const QStringList& Fields) {
+inline QString Delimited(const QStringList& AFields) {
     QString line;
-    for (const QString& field : Fields)
+    for (const QString& field : AFields)
         line += field + u'|';
     return line;
 }

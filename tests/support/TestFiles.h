@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 // Writes Bytes to the file Name in Dir and returns its path.
-inline QString WriteTestFile(const QTemporaryDir& Dir, const QString& Name,
-                             const QByteArray& Bytes) {
-    const QString path = Dir.filePath(Name);
+inline QString WriteTestFile(const QTemporaryDir& ADir, const QString& AName,
+                             const QByteArray& ABytes) {
+    const QString path = ADir.filePath(AName);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(Bytes);
+    file.write(ABytes);
     return path;
 }

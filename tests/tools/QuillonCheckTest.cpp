@@ -23,10 +23,10 @@ struct TRun {
     QByteArray ErrBytes; // as written, for names that are not UTF-8
 };
 
-TRun RunProgram(const QString& Program, const QStringList& Arguments, const QByteArray& Input) {
+TRun RunProgram(const QString& AProgram, const QStringList& AArguments, const QByteArray& AInput) {
     QProcess process;
-    process.start(Program, Arguments);
-    process.write(Input);
+    process.start(AProgram, AArguments);
+    process.write(AInput);
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(30000));
     const QByteArray err = process.readAllStandardError();
@@ -34,24 +34,25 @@ TRun RunProgram(const QString& Program, const QStringList& Arguments, const QByt
             QString::fromUtf8(err), err};
 }
 
-TRun RunCheck(const QStringList& Arguments, const QByteArray& Input = {}) {
-    return RunProgram(QStringLiteral(QUILLON_CHECK), Arguments, Input);
+TRun RunCheck(const QStringList& AArguments, const QByteArray& AInput = {}) {
+    return RunProgram(QStringLiteral(QUILLON_CHECK), AArguments, AInput);
 }
 
 // Runs a shell command line in which "$Q" is the checker and "$D" the test's
 // folder: for what QProcess cannot set up (file descriptors, signals, limits,
 // names that are not UTF-8).
-TRun RunInShell(const QString& CommandLine, const QString& Folder) {
+TRun RunInShell(const QString& ACommandLine, const QString& AFolder) {
     return RunProgram(
         QStringLiteral("/bin/sh"),
-        {"-c", "Q=\"$0\"; D=\"$1\"; " + CommandLine, QStringLiteral(QUILLON_CHECK), Folder}, {});
+        {"-c", "Q=\"$0\"; D=\"$1\"; " + ACommandLine, QStringLiteral(QUILLON_CHECK), AFolder}, {});
 }
 
 // A well-formed fixed-width record of the layout, first fields given.
-QByteArray Record(const TMatrixArray& Matrix, const QList<QByteArray>& Head) {
+QByteArray Record(const TMatrixArray& AMatrix, const QList<QByteArray>& AHead) {
     QByteArray line;
-    for (qsizetype row = 0; row < Matrix.RowCount(); ++row)
-        line += row < Head.size() ? Head[row] : QByteArray(Matrix.WidthValue(row), '0' + row % 10);
+    for (qsizetype row = 0; row < AMatrix.RowCount(); ++row)
+        line +=
+            row < AHead.size() ? AHead[row] : QByteArray(AMatrix.WidthValue(row), '0' + row % 10);
     return line;
 }
 
@@ -65,8 +66,8 @@ protected:
         Bad = Write("bad.txt", Admin + "\r\n" + Admin + "abc\r\n    7 unknown\r\n");
     }
 
-    QString Write(const QString& Name, const QByteArray& Bytes) {
-        return WriteTestFile(Dir, Name, Bytes);
+    QString Write(const QString& AName, const QByteArray& ABytes) {
+        return WriteTestFile(Dir, AName, ABytes);
     }
 
     TSegmentMatrices M;

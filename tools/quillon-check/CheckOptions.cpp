@@ -61,16 +61,16 @@ const std::map<QString, std::optional<QString> TFetchOptions::*> FetchInputs = {
 
 } // namespace
 
-TParsedArguments ParseArguments(const QStringList& Arguments) {
+TParsedArguments ParseArguments(const QStringList& AArguments) {
     TParsedArguments parsed;
     TCheckOptions& options = parsed.Options;
     TFetchOptions& fetch = options.FetchOptions;
     bool optionsEnded = false;
-    for (qsizetype i = 0; i < Arguments.size(); ++i) {
-        const QString& argument = Arguments[i];
+    for (qsizetype i = 0; i < AArguments.size(); ++i) {
+        const QString& argument = AArguments[i];
         // The values an option takes, or an error when they are missing.
         const auto take = [&](qsizetype ACount, std::initializer_list<QString*> AInto) {
-            if (i + ACount >= Arguments.size()) {
+            if (i + ACount >= AArguments.size()) {
                 parsed.Error =
                     QStringLiteral("option '%1' needs %2")
                         .arg(argument, ACount == 1 ? QStringLiteral("a value")
@@ -78,7 +78,7 @@ TParsedArguments ParseArguments(const QStringList& Arguments) {
                 return false;
             }
             for (QString* into : AInto)
-                *into = Arguments[++i];
+                *into = AArguments[++i];
             return true;
         };
         if (optionsEnded || argument == u"-" || !argument.startsWith(u'-')) {

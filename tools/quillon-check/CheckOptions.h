@@ -35,6 +35,6 @@ struct TParsedArguments {
     QString Error; // empty when the arguments are usable
 };
 
-TParsedArguments ParseArguments(const QStringList& Arguments);
+TParsedArguments ParseArguments(const QStringList& AArguments);
 
 extern const char* const UsageText;

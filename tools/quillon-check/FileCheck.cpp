@@ -30,21 +30,21 @@ struct TReportedRun {
 // Measures and reports each line that it is handed, numbering them on.
 class TLineChecker {
 public:
-    TLineChecker(const TSegmentMatrices& Matrices, const TRecordReport& Report, qint64 FirstLine)
-        : FMatrices(Matrices), FReport(Report), FNumber(FirstLine) {}
+    TLineChecker(const TSegmentMatrices& AMatrices, const TRecordReport& AReport, qint64 AFirstLine)
+        : FMatrices(AMatrices), FReport(AReport), FNumber(AFirstLine) {}
 
-    void operator()(QStringView Line) { Check(TCheckedRecord(FNumber++, Line, FMatrices, FCut)); }
+    void operator()(QStringView ALine) { Check(TCheckedRecord(FNumber++, ALine, FMatrices, FCut)); }
     // A line of Windows-1252 bytes, as the file stores it.
-    void operator()(QByteArrayView Line) {
-        Check(TCheckedRecord(FNumber++, Line, FMatrices, FCut, FText));
+    void operator()(QByteArrayView ALine) {
+        Check(TCheckedRecord(FNumber++, ALine, FMatrices, FCut, FText));
     }
 
     TReportedRun& Run() { return FRun; }
 
 private:
-    void Check(TCheckedRecord&& Record) {
-        FRun.Tally.Count(Record.Measured().Segment.Title, Record.Verdict);
-        FReport.Record(Record, FRun.Text);
+    void Check(TCheckedRecord&& ARecord) {
+        FRun.Tally.Count(ARecord.Measured().Segment.Title, ARecord.Verdict);
+        FReport.Record(ARecord, FRun.Text);
     }
 
     const TSegmentMatrices& FMatrices;
@@ -68,9 +68,9 @@ public:
         FItems.pop_back();
         return item;
     }
-    void Put(T&& Item) {
+    void Put(T&& AItem) {
         const std::lock_guard lock(FMutex);
-        FItems.push_back(std::move(Item));
+        FItems.push_back(std::move(AItem));
     }
 
 private:
@@ -78,22 +78,22 @@ private:
     std::vector<T> FItems;
 };
 
-TReportedRun CheckPiece(const TLinePiece& Piece, const TSegmentMatrices& Matrices,
-                        const TRecordReport& Report, TUtf8Text&& Text) {
-    TLineChecker checker(Matrices, Report, Piece.FirstLine);
-    checker.Run().Text = std::move(Text);
+TReportedRun CheckPiece(const TLinePiece& APiece, const TSegmentMatrices& AMatrices,
+                        const TRecordReport& AReport, TUtf8Text&& AText) {
+    TLineChecker checker(AMatrices, AReport, APiece.FirstLine);
+    checker.Run().Text = std::move(AText);
     thread_local QString decoded; // each worker's, kept from piece to piece
-    ForEachPieceLineAsStored(Piece, decoded, std::ref(checker));
+    ForEachPieceLineAsStored(APiece, decoded, std::ref(checker));
     return std::move(checker.Run());
 }
 
 // Writes a run's text and counts its tally into the file's; the run then
 // starts again, its text's memory kept.
-void WriteRun(TReportedRun& Run, TRecordReport& Report, TRecordTally& Tally) {
-    Report.WriteRecords(Run.Text);
-    Tally.Add(Run.Tally);
-    Run.Text.Clear();
-    Run.Tally = {};
+void WriteRun(TReportedRun& ARun, TRecordReport& AReport, TRecordTally& ATally) {
+    AReport.WriteRecords(ARun.Text);
+    ATally.Add(ARun.Tally);
+    ARun.Text.Clear();
+    ARun.Tally = {};
 }
 
 // Every core, up to a few: each worker holds a piece's report in memory, and
@@ -104,16 +104,16 @@ unsigned WorkerCount() {
 
 } // namespace
 
-bool CheckRecords(TTextFileReader& Reader, const QString& FileName,
-                  const TSegmentMatrices& Matrices, TRecordReport& Report) {
-    Report.BeginFile(FileName);
+bool CheckRecords(TTextFileReader& AReader, const QString& AFileName,
+                  const TSegmentMatrices& AMatrices, TRecordReport& AReport) {
+    AReport.BeginFile(AFileName);
     TRecordTally tally;
     TShelf<TUtf8Text> texts;
     TShelf<QByteArray> pieceBytes;
     TOrderedPool<TReportedRun> pool(WorkerCount());
     // A few pieces ahead keep every worker busy; more would only hold memory.
     const size_t ahead = WorkerCount() + 2;
-    TLinePieceReader pieces(Reader, PieceBytes);
+    TLinePieceReader pieces(AReader, PieceBytes);
     std::exception_ptr readError; // the lines read before it are still reported
     try {
         for (bool more = true; more;) {
@@ -127,40 +127,40 @@ bool CheckRecords(TTextFileReader& Reader, const QString& FileName,
             }
             if (more)
                 pool.Submit(
-                    [&Matrices, &Report, &texts, &pieceBytes, piece = std::move(piece)]() mutable {
-                        TReportedRun run = CheckPiece(piece, Matrices, Report, texts.Take());
+                    [&AMatrices, &AReport, &texts, &pieceBytes, piece = std::move(piece)]() mutable {
+                        TReportedRun run = CheckPiece(piece, AMatrices, AReport, texts.Take());
                         pieceBytes.Put(std::move(piece.Bytes));
                         return run;
                     });
             while (pool.Waiting() > (more ? ahead : 0)) {
                 TReportedRun run = pool.TakeNext();
-                WriteRun(run, Report, tally);
+                WriteRun(run, AReport, tally);
                 texts.Put(std::move(run.Text));
             }
         }
     } catch (...) {
-        Report.EndFileEarly(tally);
+        AReport.EndFileEarly(tally);
         throw;
     }
     if (readError) {
-        Report.EndFileEarly(tally);
+        AReport.EndFileEarly(tally);
         std::rethrow_exception(readError);
     }
-    Report.EndFile(tally);
+    AReport.EndFile(tally);
     return tally.AllMatched();
 }
 
-bool CheckRecordText(QStringView Text, const QString& Name, const TSegmentMatrices& Matrices,
-                     TRecordReport& Report) {
-    Report.BeginFile(Name);
+bool CheckRecordText(QStringView AText, const QString& AName, const TSegmentMatrices& AMatrices,
+                     TRecordReport& AReport) {
+    AReport.BeginFile(AName);
     TRecordTally tally;
-    TLineChecker checker(Matrices, Report, 1);
-    ForEachLine(Text, [&](QStringView line) {
-        checker(line);
+    TLineChecker checker(AMatrices, AReport, 1);
+    ForEachLine(AText, [&](QStringView ALine) {
+        checker(ALine);
         if (checker.Run().Text.Size() >= WriteAt)
-            WriteRun(checker.Run(), Report, tally);
+            WriteRun(checker.Run(), AReport, tally);
     });
-    WriteRun(checker.Run(), Report, tally);
-    Report.EndFile(tally);
+    WriteRun(checker.Run(), AReport, tally);
+    AReport.EndFile(tally);
     return tally.AllMatched();
 }

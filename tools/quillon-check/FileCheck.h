@@ -8,10 +8,10 @@
 // Report, in flat memory however long the file is. Returns whether every
 // record matched. Read errors raise EFOpenError; whatever ends the reading
 // early, the report hears of it before the error goes on.
-bool CheckRecords(TTextFileReader& Reader, const QString& FileName,
-                  const TSegmentMatrices& Matrices, TRecordReport& Report);
+bool CheckRecords(TTextFileReader& AReader, const QString& AFileName,
+                  const TSegmentMatrices& AMatrices, TRecordReport& AReport);
 
 // The same for the record lines of a text held whole (records a database
 // returned), reported under Name.
-bool CheckRecordText(QStringView Text, const QString& Name, const TSegmentMatrices& Matrices,
-                     TRecordReport& Report);
+bool CheckRecordText(QStringView AText, const QString& AName, const TSegmentMatrices& AMatrices,
+                     TRecordReport& AReport);

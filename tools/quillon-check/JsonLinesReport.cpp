@@ -2,46 +2,46 @@
 
 namespace {
 
-void WriteField(TUtf8Text& Out, QStringView Name, QStringView Value, int Width) {
-    Out << "{\"name\":\"";
-    Out.AppendJsonEscaped(Name);
-    Out << "\",\"value\":\"";
-    Out.AppendJsonEscaped(Value);
-    Out << "\",\"width\":" << (long long)Width << '}';
+void WriteField(TUtf8Text& AOut, QStringView AName, QStringView AValue, int AWidth) {
+    AOut << "{\"name\":\"";
+    AOut.AppendJsonEscaped(AName);
+    AOut << "\",\"value\":\"";
+    AOut.AppendJsonEscaped(AValue);
+    AOut << "\",\"width\":" << (long long)AWidth << '}';
 }
 
 } // namespace
 
-void TJsonLinesReport::BeginFile(const QString& FileName) {
+void TJsonLinesReport::BeginFile(const QString& AFileName) {
     TUtf8Text start;
     start << "{\"file\":\"";
-    start.AppendJsonEscaped(FileName);
+    start.AppendJsonEscaped(AFileName);
     start << "\",\"line\":";
     FFileStart = start.View();
 }
 
-void TJsonLinesReport::Record(TCheckedRecord& Record, TUtf8Text& Out) const {
-    if (FOnlyMismatches && Record.Verdict == TRecordVerdict::Match)
+void TJsonLinesReport::Record(TCheckedRecord& ARecord, TUtf8Text& AOut) const {
+    if (FOnlyMismatches && ARecord.Verdict == TRecordVerdict::Match)
         return;
-    const TRecordCut& cut = Record.Cut();
-    Out << FFileStart << (long long)Record.Number << ",\"title\":\"";
-    Out.AppendJsonEscaped(cut.Segment.Title);
-    Out << "\",\"expected\":" << (long long)cut.ExpectedLength
-        << ",\"actual\":" << (long long)cut.ActualLength << ",\"verdict\":\""
-        << LengthVerdictName(cut.Verdict) << "\",\"fields\":[";
+    const TRecordCut& cut = ARecord.Cut();
+    AOut << FFileStart << (long long)ARecord.Number << ",\"title\":\"";
+    AOut.AppendJsonEscaped(cut.Segment.Title);
+    AOut << "\",\"expected\":" << (long long)cut.ExpectedLength
+         << ",\"actual\":" << (long long)cut.ActualLength << ",\"verdict\":\""
+         << LengthVerdictName(cut.Verdict) << "\",\"fields\":[";
     const TMatrixArray* matrix = cut.Segment.Matrix;
-    const QStringView line = Record.Text();
+    const QStringView line = ARecord.Text();
     for (size_t row = 0; row < cut.Fields.size(); ++row) {
         if (row > 0)
-            Out << ',';
+            AOut << ',';
         const TFieldSpan span = cut.Fields[row];
-        WriteField(Out, matrix->Name(qsizetype(row)), line.sliced(span.Start, span.Length),
+        WriteField(AOut, matrix->Name(qsizetype(row)), line.sliced(span.Start, span.Length),
                    matrix->WidthValue(qsizetype(row)));
     }
     if (cut.HasExtra()) {
         if (!cut.Fields.empty())
-            Out << ',';
-        WriteField(Out, ExtraDataName, line.sliced(cut.Extra.Start, cut.Extra.Length), 0);
+            AOut << ',';
+        WriteField(AOut, ExtraDataName, line.sliced(cut.Extra.Start, cut.Extra.Length), 0);
     }
-    Out << "]}\n";
+    AOut << "]}\n";
 }

@@ -11,8 +11,8 @@ public:
     TJsonLinesReport(TOutputBuffer& AOut, bool AOnlyMismatches)
         : TRecordReport(AOut), FOnlyMismatches(AOnlyMismatches) {}
 
-    void BeginFile(const QString& FileName) override;
-    void Record(TCheckedRecord& Record, TUtf8Text& Out) const override;
+    void BeginFile(const QString& AFileName) override;
+    void Record(TCheckedRecord& ARecord, TUtf8Text& AOut) const override;
     void EndFile(const TRecordTally&) override { FOut.Flush(); }
     void EndFileEarly(const TRecordTally&) override { FOut.Flush(); }
 

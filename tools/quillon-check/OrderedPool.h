@@ -14,9 +14,9 @@
 // One thread hands in jobs and takes the results.
 template <class Result> class TOrderedPool {
 public:
-    explicit TOrderedPool(unsigned Threads) {
+    explicit TOrderedPool(unsigned AThreads) {
         try {
-            for (unsigned i = 0; i < Threads; ++i)
+            for (unsigned i = 0; i < AThreads; ++i)
                 FWorkers.emplace_back([this] { Work(); });
         } catch (const std::system_error&) {
             // Fewer threads, or none: the jobs still run.

@@ -16,13 +16,13 @@ TOutputBuffer::TOutputBuffer(int ADescriptor) : FDescriptor(ADescriptor) {
         throw EWriteError(EBADF);
 }
 
-void TOutputBuffer::Write(std::string_view Text) {
-    if (Size() + Text.size() < FlushAt) {
-        *this << Text;
+void TOutputBuffer::Write(std::string_view AText) {
+    if (Size() + AText.size() < FlushAt) {
+        *this << AText;
         return;
     }
     Flush();
-    WriteOut(Text);
+    WriteOut(AText);
 }
 
 void TOutputBuffer::Flush() {
@@ -31,9 +31,9 @@ void TOutputBuffer::Flush() {
     WriteOut(gathered);
 }
 
-void TOutputBuffer::WriteOut(std::string_view Bytes) {
-    const char* bytes = Bytes.data();
-    size_t left = Bytes.size();
+void TOutputBuffer::WriteOut(std::string_view ABytes) {
+    const char* bytes = ABytes.data();
+    size_t left = ABytes.size();
     while (left > 0) {
         const ssize_t written = ::write(FDescriptor, bytes, left);
         if (written < 0) {

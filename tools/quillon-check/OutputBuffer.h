@@ -35,11 +35,11 @@ public:
     }
     // Text made elsewhere (a run of report lines), after what has gathered;
     // a long one goes out as it is, without a copy.
-    void Write(std::string_view Text);
+    void Write(std::string_view AText);
     void Flush();
 
 private:
-    void WriteOut(std::string_view Bytes);
+    void WriteOut(std::string_view ABytes);
 
     static constexpr size_t FlushAt = 1 << 16;
     int FDescriptor;

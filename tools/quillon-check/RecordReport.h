@@ -18,15 +18,15 @@
 class TCheckedRecord {
 public:
     TCheckedRecord(qint64 ANumber, QStringView ALine, const TSegmentMatrices& AMatrices,
-                   TRecordCut& Scratch)
-        : Number(ANumber), FLine(ALine), FMatrices(AMatrices), FCut(Scratch) {
+                   TRecordCut& AScratch)
+        : Number(ANumber), FLine(ALine), FMatrices(AMatrices), FCut(AScratch) {
         MeasureRecord(ALine, FMatrices, FCut);
         Verdict = RecordVerdictOf(FCut);
     }
     // Text is where the line is decoded if its text is asked for.
     TCheckedRecord(qint64 ANumber, QByteArrayView ALine, const TSegmentMatrices& AMatrices,
-                   TRecordCut& Scratch, QString& Text)
-        : Number(ANumber), FLine(ALine), FMatrices(AMatrices), FCut(Scratch), FText(&Text) {
+                   TRecordCut& AScratch, QString& AText)
+        : Number(ANumber), FLine(ALine), FMatrices(AMatrices), FCut(AScratch), FText(&AText) {
         MeasureRecord(ALine, FMatrices, FCut);
         Verdict = RecordVerdictOf(FCut);
     }
@@ -36,7 +36,7 @@ public:
     // The whole cut, fields included.
     const TRecordCut& Cut() {
         if (!FHasFields)
-            std::visit([this](auto line) { CutRecord(line, FMatrices, FCut); }, FLine);
+            std::visit([this](auto ALine) { CutRecord(ALine, FMatrices, FCut); }, FLine);
         FHasFields = true;
         return FCut;
     }
@@ -69,16 +69,16 @@ public:
     explicit TRecordReport(TOutputBuffer& AOut) : FOut(AOut) {}
     virtual ~TRecordReport() = default;
 
-    virtual void BeginFile(const QString& FileName) = 0;
+    virtual void BeginFile(const QString& AFileName) = 0;
     // What the report says of one record, written to Out. Changes nothing in
     // the report, so that runs can be reported side by side.
-    virtual void Record(TCheckedRecord& Record, TUtf8Text& Out) const = 0;
+    virtual void Record(TCheckedRecord& ARecord, TUtf8Text& AOut) const = 0;
     // The text Record wrote for a run of records, runs in file order.
-    void WriteRecords(const TUtf8Text& Text) { FOut.Write(Text.View()); }
+    void WriteRecords(const TUtf8Text& AText) { FOut.Write(AText.View()); }
     // The whole file has been read.
-    virtual void EndFile(const TRecordTally& Tally) = 0;
+    virtual void EndFile(const TRecordTally& ATally) = 0;
     // Reading stopped early on an error: what was seen is not the whole file.
-    virtual void EndFileEarly(const TRecordTally& Tally) = 0;
+    virtual void EndFileEarly(const TRecordTally& ATally) = 0;
 
 protected:
     TOutputBuffer& FOut;

@@ -1,23 +1,23 @@
 #include "tools/quillon-check/RecordTally.h"
 
-void TRecordTally::Count(QStringView Title, TRecordVerdict Verdict) {
+void TRecordTally::Count(QStringView ATitle, TRecordVerdict AVerdict) {
     ++Records;
-    if (Verdict == TRecordVerdict::Mismatch)
+    if (AVerdict == TRecordVerdict::Mismatch)
         ++Mismatched;
-    else if (Verdict == TRecordVerdict::Unknown)
+    else if (AVerdict == TRecordVerdict::Unknown)
         ++Unknown;
-    CountTitle(Title, 1);
+    CountTitle(ATitle, 1);
 }
 
-void TRecordTally::Add(const TRecordTally& Later) {
-    Records += Later.Records;
-    Mismatched += Later.Mismatched;
-    Unknown += Later.Unknown;
-    for (const auto& [title, count] : Later.PerTitle)
+void TRecordTally::Add(const TRecordTally& ALater) {
+    Records += ALater.Records;
+    Mismatched += ALater.Mismatched;
+    Unknown += ALater.Unknown;
+    for (const auto& [title, count] : ALater.PerTitle)
         CountTitle(title, count);
 }
 
-void TRecordTally::CountTitle(QStringView Title, long long Count) {
+void TRecordTally::CountTitle(QStringView ATitle, long long ACount) {
     // The segments of an incident come in the same order each time: the
     // search starts at the title after the last one counted.
     // (Wrapped round by hand: a division for every record costs more than
@@ -28,12 +28,12 @@ void TRecordTally::CountTitle(QStringView Title, long long Count) {
         if (at >= titles)
             at = 0;
         auto& [title, count] = PerTitle[at];
-        if (title.data() == Title.data()) { // titles are fixed texts: one address each
-            count += Count;
+        if (title.data() == ATitle.data()) { // titles are fixed texts: one address each
+            count += ACount;
             FNextTitle = at + 1;
             return;
         }
     }
-    PerTitle.emplace_back(Title, Count);
+    PerTitle.emplace_back(ATitle, ACount);
     FNextTitle = 0;
 }

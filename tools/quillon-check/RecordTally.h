@@ -13,13 +13,13 @@ struct TRecordTally {
     long long Unknown = 0;
     std::vector<std::pair<QStringView, long long>> PerTitle; // in order of first appearance
 
-    void Count(QStringView Title, TRecordVerdict Verdict);
+    void Count(QStringView ATitle, TRecordVerdict AVerdict);
     // Adds the tally of the lines that follow these.
-    void Add(const TRecordTally& Later);
+    void Add(const TRecordTally& ALater);
     bool AllMatched() const { return Mismatched + Unknown == 0; }
 
 private:
-    void CountTitle(QStringView Title, long long Count);
+    void CountTitle(QStringView ATitle, long long ACount);
 
     size_t FNextTitle = 0; // where the search for the next title starts
 };

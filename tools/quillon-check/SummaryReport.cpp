@@ -8,9 +8,9 @@ constexpr const char* Green = "\033[32m";
 constexpr const char* Plain = "\033[0m";
 } // namespace
 
-void TSummaryReport::BeginFile(const QString& FileName) {
+void TSummaryReport::BeginFile(const QString& AFileName) {
     Paint(Bold, FOut);
-    FOut.AppendFileName(FileName);
+    FOut.AppendFileName(AFileName);
     Paint(Plain, FOut);
     FOut << '\n';
     // A file can take long to read: an output that cannot be written should
@@ -18,55 +18,55 @@ void TSummaryReport::BeginFile(const QString& FileName) {
     FOut.Flush();
 }
 
-void TSummaryReport::ListWrongFields(const TRecordCut& Cut, TUtf8Text& Out) const {
-    const TMatrixArray* matrix = Cut.Segment.Matrix;
+void TSummaryReport::ListWrongFields(const TRecordCut& ACut, TUtf8Text& AOut) const {
+    const TMatrixArray* matrix = ACut.Segment.Matrix;
     const char* separator = "; wrong length: ";
-    for (size_t row = 0; row < Cut.Fields.size(); ++row) {
-        if (Cut.Fields[row].Length == matrix->WidthValue(qsizetype(row)))
+    for (size_t row = 0; row < ACut.Fields.size(); ++row) {
+        if (ACut.Fields[row].Length == matrix->WidthValue(qsizetype(row)))
             continue;
-        Out << separator << QStringView(matrix->Name(qsizetype(row)));
+        AOut << separator << QStringView(matrix->Name(qsizetype(row)));
         separator = ", ";
     }
-    if (Cut.HasExtra())
-        Out << separator << ExtraDataName;
+    if (ACut.HasExtra())
+        AOut << separator << ExtraDataName;
 }
 
-void TSummaryReport::Record(TCheckedRecord& Record, TUtf8Text& Out) const {
-    if (Record.Verdict == TRecordVerdict::Match)
+void TSummaryReport::Record(TCheckedRecord& ARecord, TUtf8Text& AOut) const {
+    if (ARecord.Verdict == TRecordVerdict::Match)
         return;
-    const bool unknown = Record.Verdict == TRecordVerdict::Unknown;
-    const TRecordCut& measured = Record.Measured();
-    Out << "  line " << (long long)Record.Number << ": ";
-    Paint(unknown ? Yellow : Red, Out);
-    Out << measured.Segment.Title;
-    Paint(Plain, Out);
-    Out << ", expected " << (long long)measured.ExpectedLength << ", actual "
-        << (long long)measured.ActualLength;
+    const bool unknown = ARecord.Verdict == TRecordVerdict::Unknown;
+    const TRecordCut& measured = ARecord.Measured();
+    AOut << "  line " << (long long)ARecord.Number << ": ";
+    Paint(unknown ? Yellow : Red, AOut);
+    AOut << measured.Segment.Title;
+    Paint(Plain, AOut);
+    AOut << ", expected " << (long long)measured.ExpectedLength << ", actual "
+         << (long long)measured.ActualLength;
     if (!unknown)
-        ListWrongFields(Record.Cut(), Out);
-    Out << '\n';
+        ListWrongFields(ARecord.Cut(), AOut);
+    AOut << '\n';
 }
 
-void TSummaryReport::WriteCounts(const TRecordTally& Tally, const char* Lead, const char* Tail,
-                                 bool Bad) {
-    FOut << Lead << Tally.Records << (Tally.Records == 1 ? " record" : " records");
+void TSummaryReport::WriteCounts(const TRecordTally& ATally, const char* ALead, const char* ATail,
+                                 bool ABad) {
+    FOut << ALead << ATally.Records << (ATally.Records == 1 ? " record" : " records");
     const char* separator = ": ";
-    for (const auto& [title, count] : Tally.PerTitle) {
+    for (const auto& [title, count] : ATally.PerTitle) {
         FOut << separator << title << ' ' << count;
         separator = ", ";
     }
     FOut << '\n' << "  ";
-    Paint(Bad ? Red : Green, FOut);
-    FOut << Tally.Mismatched << " mismatched, " << Tally.Unknown << " unknown" << Tail;
+    Paint(ABad ? Red : Green, FOut);
+    FOut << ATally.Mismatched << " mismatched, " << ATally.Unknown << " unknown" << ATail;
     Paint(Plain, FOut);
     FOut << '\n';
     FOut.Flush();
 }
 
-void TSummaryReport::EndFile(const TRecordTally& Tally) {
-    WriteCounts(Tally, "  ", "", !Tally.AllMatched());
+void TSummaryReport::EndFile(const TRecordTally& ATally) {
+    WriteCounts(ATally, "  ", "", !ATally.AllMatched());
 }
 
-void TSummaryReport::EndFileEarly(const TRecordTally& Tally) {
-    WriteCounts(Tally, "  stopped by an error after ", " so far", true);
+void TSummaryReport::EndFileEarly(const TRecordTally& ATally) {
+    WriteCounts(ATally, "  stopped by an error after ", " so far", true);
 }

@@ -8,17 +8,17 @@ class TSummaryReport : public TRecordReport {
 public:
     TSummaryReport(TOutputBuffer& AOut, bool AColour) : TRecordReport(AOut), FColour(AColour) {}
 
-    void BeginFile(const QString& FileName) override;
-    void Record(TCheckedRecord& Record, TUtf8Text& Out) const override;
-    void EndFile(const TRecordTally& Tally) override;
-    void EndFileEarly(const TRecordTally& Tally) override;
+    void BeginFile(const QString& AFileName) override;
+    void Record(TCheckedRecord& ARecord, TUtf8Text& AOut) const override;
+    void EndFile(const TRecordTally& ATally) override;
+    void EndFileEarly(const TRecordTally& ATally) override;
 
 private:
-    void ListWrongFields(const TRecordCut& Cut, TUtf8Text& Out) const;
-    void WriteCounts(const TRecordTally& Tally, const char* Lead, const char* Tail, bool Bad);
-    void Paint(const char* Escape, TUtf8Text& Out) const {
+    void ListWrongFields(const TRecordCut& ACut, TUtf8Text& AOut) const;
+    void WriteCounts(const TRecordTally& ATally, const char* ALead, const char* ATail, bool ABad);
+    void Paint(const char* AEscape, TUtf8Text& AOut) const {
         if (FColour)
-            Out << Escape;
+            AOut << AEscape;
     }
 
     bool FColour;

@@ -13,15 +13,15 @@ namespace {
 
 enum class TEscaping { None, Json };
 
-bool IsPlain(char16_t Unit, TEscaping Escaping) {
-    if (Escaping == TEscaping::None)
-        return Unit < 0x80;
-    return Unit >= 0x20 && Unit < 0x80 && Unit != u'"' && Unit != u'\\';
+bool IsPlain(char16_t AUnit, TEscaping AEscaping) {
+    if (AEscaping == TEscaping::None)
+        return AUnit < 0x80;
+    return AUnit >= 0x20 && AUnit < 0x80 && AUnit != u'"' && AUnit != u'\\';
 }
 
 // Copies the characters at the start of Text that stand for themselves as one
 // byte each to Out, and returns how many it took.
-qsizetype CopyPlainRun(const char16_t* Text, qsizetype Size, char* Out, TEscaping Escaping) {
+qsizetype CopyPlainRun(const char16_t* AText, qsizetype ASize, char* AOut, TEscaping AEscaping) {
     qsizetype i = 0;
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
@@ -29,11 +29,11 @@ qsizetype CopyPlainRun(const char16_t* Text, qsizetype Size, char* Out, TEscapin
     const __m128i del = _mm_set1_epi16(0x7F);
     const __m128i quote = _mm_set1_epi16(u'"');
     const __m128i backslash = _mm_set1_epi16(u'\\');
-    for (; i + 8 <= Size; i += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text + i));
+    for (; i + 8 <= ASize; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText + i));
         // Compared as signed: a unit from 0x8000 up is below 0.
         __m128i special = _mm_cmpgt_epi16(units, del);
-        if (Escaping == TEscaping::None) {
+        if (AEscaping == TEscaping::None) {
             special = _mm_or_si128(special, _mm_cmplt_epi16(units, zero));
         } else {
             special = _mm_or_si128(special, _mm_cmplt_epi16(units, space));
@@ -42,62 +42,62 @@ qsizetype CopyPlainRun(const char16_t* Text, qsizetype Size, char* Out, TEscapin
         }
         if (_mm_movemask_epi8(special) != 0)
             break;
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(Out + i), _mm_packus_epi16(units, units));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut + i), _mm_packus_epi16(units, units));
     }
 #endif
-    for (; i < Size && IsPlain(Text[i], Escaping); ++i)
-        Out[i] = char(Text[i]);
+    for (; i < ASize && IsPlain(AText[i], AEscaping); ++i)
+        AOut[i] = char(AText[i]);
     return i;
 }
 
-char* EncodeCodePoint(char32_t c, char* Out) {
-    if (c < 0x80) {
-        *Out++ = char(c);
-    } else if (c < 0x800) {
-        *Out++ = char(0xC0 | (c >> 6));
-        *Out++ = char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        *Out++ = char(0xE0 | (c >> 12));
-        *Out++ = char(0x80 | ((c >> 6) & 0x3F));
-        *Out++ = char(0x80 | (c & 0x3F));
+char* EncodeCodePoint(char32_t AC, char* AOut) {
+    if (AC < 0x80) {
+        *AOut++ = char(AC);
+    } else if (AC < 0x800) {
+        *AOut++ = char(0xC0 | (AC >> 6));
+        *AOut++ = char(0x80 | (AC & 0x3F));
+    } else if (AC < 0x10000) {
+        *AOut++ = char(0xE0 | (AC >> 12));
+        *AOut++ = char(0x80 | ((AC >> 6) & 0x3F));
+        *AOut++ = char(0x80 | (AC & 0x3F));
     } else {
-        *Out++ = char(0xF0 | (c >> 18));
-        *Out++ = char(0x80 | ((c >> 12) & 0x3F));
-        *Out++ = char(0x80 | ((c >> 6) & 0x3F));
-        *Out++ = char(0x80 | (c & 0x3F));
+        *AOut++ = char(0xF0 | (AC >> 18));
+        *AOut++ = char(0x80 | ((AC >> 12) & 0x3F));
+        *AOut++ = char(0x80 | ((AC >> 6) & 0x3F));
+        *AOut++ = char(0x80 | (AC & 0x3F));
     }
-    return Out;
+    return AOut;
 }
 
 // Encodes the character at Text[At] (a surrogate pair taking two units) and
 // moves At past it; half a pair is Lone's to write.
 template <class WriteLone>
-char* EncodeCharacter(const char16_t* Text, qsizetype Size, qsizetype& At, char* Out,
-                      WriteLone&& Lone) {
-    const char16_t c = Text[At++];
+char* EncodeCharacter(const char16_t* AText, qsizetype ASize, qsizetype& AT, char* AOut,
+                      WriteLone&& ALone) {
+    const char16_t c = AText[AT++];
     if (!QChar::isSurrogate(c))
-        return EncodeCodePoint(c, Out);
-    if (QChar::isHighSurrogate(c) && At < Size && QChar::isLowSurrogate(Text[At]))
-        return EncodeCodePoint(QChar::surrogateToUcs4(c, Text[At++]), Out);
-    return Lone(c, Out);
+        return EncodeCodePoint(c, AOut);
+    if (QChar::isHighSurrogate(c) && AT < ASize && QChar::isLowSurrogate(AText[AT]))
+        return EncodeCodePoint(QChar::surrogateToUcs4(c, AText[AT++]), AOut);
+    return ALone(c, AOut);
 }
 
-char* EscapeUnit(char16_t c, char* Out) {
+char* EscapeUnit(char16_t AC, char* AOut) {
     static constexpr char Hex[] = "0123456789abcdef";
-    *Out++ = '\\';
-    *Out++ = 'u';
+    *AOut++ = '\\';
+    *AOut++ = 'u';
     for (int shift = 12; shift >= 0; shift -= 4)
-        *Out++ = Hex[(c >> shift) & 0xF];
-    return Out;
+        *AOut++ = Hex[(AC >> shift) & 0xF];
+    return AOut;
 }
 
-char* EscapeForJson(char16_t c, char* Out) {
-    const auto pair = [Out](char Second) {
-        Out[0] = '\\';
-        Out[1] = Second;
-        return Out + 2;
+char* EscapeForJson(char16_t AC, char* AOut) {
+    const auto pair = [AOut](char ASecond) {
+        AOut[0] = '\\';
+        AOut[1] = ASecond;
+        return AOut + 2;
     };
-    switch (c) {
+    switch (AC) {
     case u'"':
         return pair('"');
     case u'\\':
@@ -109,14 +109,14 @@ char* EscapeForJson(char16_t c, char* Out) {
     case u'\t':
         return pair('t');
     default:
-        return EscapeUnit(c, Out);
+        return EscapeUnit(AC, AOut);
     }
 }
 
 } // namespace
 
-void TUtf8Text::Grow(size_t Count) {
-    const size_t capacity = std::max({FCapacity * 2, FSize + Count, size_t(4096)});
+void TUtf8Text::Grow(size_t ACount) {
+    const size_t capacity = std::max({FCapacity * 2, FSize + ACount, size_t(4096)});
     auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
     if (FSize > 0)
         std::memcpy(bytes.get(), FBytes.get(), FSize);
@@ -124,9 +124,9 @@ void TUtf8Text::Grow(size_t Count) {
     FCapacity = capacity;
 }
 
-TUtf8Text& TUtf8Text::operator<<(QStringView Text) {
-    const char16_t* text = Text.utf16();
-    const qsizetype size = Text.size();
+TUtf8Text& TUtf8Text::operator<<(QStringView AText) {
+    const char16_t* text = AText.utf16();
+    const qsizetype size = AText.size();
     char* const start = Room(size_t(size) * 3); // no unit takes more than three bytes
     char* out = start;
     for (qsizetype i = 0; i < size;) {
@@ -134,27 +134,28 @@ TUtf8Text& TUtf8Text::operator<<(QStringView Text) {
         i += plain;
         out += plain;
         if (i < size)
-            out = EncodeCharacter(text, size, i, out,
-                                  [](char16_t, char* Out) { return EncodeCodePoint(0xFFFD, Out); });
+            out = EncodeCharacter(text, size, i, out, [](char16_t, char* AOut) {
+                return EncodeCodePoint(0xFFFD, AOut);
+            });
     }
     FSize += size_t(out - start);
     return *this;
 }
 
-TUtf8Text& TUtf8Text::operator<<(long long Number) {
+TUtf8Text& TUtf8Text::operator<<(long long ANumber) {
     char* const start = Room(24);
-    FSize += size_t(std::to_chars(start, start + 24, Number).ptr - start);
+    FSize += size_t(std::to_chars(start, start + 24, ANumber).ptr - start);
     return *this;
 }
 
-void TUtf8Text::AppendFileName(QStringView Name) {
-    const QByteArray bytes = EncodeFileName(Name);
+void TUtf8Text::AppendFileName(QStringView AName) {
+    const QByteArray bytes = EncodeFileName(AName);
     *this << std::string_view(bytes.constData(), size_t(bytes.size()));
 }
 
-void TUtf8Text::AppendJsonEscaped(QStringView Text) {
-    const char16_t* text = Text.utf16();
-    const qsizetype size = Text.size();
+void TUtf8Text::AppendJsonEscaped(QStringView AText) {
+    const char16_t* text = AText.utf16();
+    const qsizetype size = AText.size();
     char* const start = Room(size_t(size) * 6); // the longest escape, \uXXXX, for one unit
     char* out = start;
     for (qsizetype i = 0; i < size;) {

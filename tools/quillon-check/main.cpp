@@ -27,32 +27,32 @@ namespace {
 enum TExitStatus { AllMatch = 0, SomeMismatch = 1, Trouble = 2, Interrupted = 130 };
 
 // File names in the message keep the bytes they were given as.
-void Complain(const QString& Message) noexcept {
+void Complain(const QString& AMessage) noexcept {
     try {
-        std::fprintf(stderr, "quillon-check: %s\n", EncodeFileName(Message).constData());
+        std::fprintf(stderr, "quillon-check: %s\n", EncodeFileName(AMessage).constData());
     } catch (const std::bad_alloc&) {
         std::fputs("quillon-check: Out of memory.\n", stderr);
     }
 }
 
-std::unique_ptr<TTextFileReader> OpenInput(const QString& FileName) {
-    if (FileName == u"-")
+std::unique_ptr<TTextFileReader> OpenInput(const QString& AFileName) {
+    if (AFileName == u"-")
         return std::make_unique<TTextFileReader>(STDIN_FILENO, QStringLiteral("-"));
-    return std::make_unique<TTextFileReader>(FileName);
+    return std::make_unique<TTextFileReader>(AFileName);
 }
 
-QString CannotCheck(const QString& Subject, const QString& Reason) {
-    return QStringLiteral("Cannot check %1. %2").arg(Subject, Reason);
+QString CannotCheck(const QString& ASubject, const QString& AReason) {
+    return QStringLiteral("Cannot check %1. %2").arg(ASubject, AReason);
 }
 
 // Runs one check, which returns whether every record matched. A failure to
 // read the records is reported, and the run goes on. A failure to write ends
 // the whole run (EWriteError).
-TExitStatus RunCheck(const std::function<bool()>& Check, const QString& Subject,
-                     TOutputBuffer& Out) {
+TExitStatus RunCheck(const std::function<bool()>& ACheck, const QString& ASubject,
+                     TOutputBuffer& AOut) {
     QString failure;
     try {
-        return Check() ? AllMatch : SomeMismatch;
+        return ACheck() ? AllMatch : SomeMismatch;
     } catch (const EWriteError&) {
         throw;
     } catch (const EFetchInterrupted&) {
@@ -60,46 +60,49 @@ TExitStatus RunCheck(const std::function<bool()>& Check, const QString& Subject,
     } catch (const Exception& e) {
         failure = e.Message();
     } catch (const std::bad_alloc&) {
-        failure = CannotCheck(Subject, QStringLiteral("Out of memory."));
+        failure = CannotCheck(ASubject, QStringLiteral("Out of memory."));
     } catch (const std::exception& e) {
-        failure = CannotCheck(Subject, QString::fromLocal8Bit(e.what()));
+        failure = CannotCheck(ASubject, QString::fromLocal8Bit(e.what()));
     }
-    Out.Flush(); // the report's lines come before the complaint
+    AOut.Flush(); // the report's lines come before the complaint
     Complain(failure);
     return Trouble;
 }
 
-TExitStatus CheckFile(const QString& FileName, TRecordReport& Report, TOutputBuffer& Out) {
+TExitStatus CheckFile(const QString& AFileName, TRecordReport& Report, TOutputBuffer& AOut) {
     return RunCheck(
         [&] {
-            const auto reader = OpenInput(FileName);
-            return CheckRecords(*reader, FileName, SharedMatrices(), Report);
+            const auto reader = OpenInput(AFileName);
+            return CheckRecords(*reader, AFileName, SharedMatrices(), Report);
         },
-        QStringLiteral("file \"%1\"").arg(FileName), Out);
+        QStringLiteral("file \"%1\"").arg(AFileName), AOut);
 }
 
 // The report's records; an error names the report it was met for.
-QString FetchReport(const TFetchOptions& Options, const QString& Name) {
+QString FetchReport(const TFetchOptions& AOptions, const QString& AName) {
     try {
-        return FetchRecordText(Options);
+        return FetchRecordText(AOptions);
     } catch (const EFetchInterrupted&) {
         throw;
     } catch (const Exception& e) {
-        throw Exception(CannotCheck(Name, e.Message()));
+        throw Exception(CannotCheck(AName, e.Message()));
     }
 }
 
 // Fetches the report from the records database and checks it like a file; a
 // refusal of the database is reported like a file that cannot be read.
-TExitStatus CheckFetched(const TFetchOptions& Options, TRecordReport& Report, TOutputBuffer& Out) {
-    const QString name = FetchedReportName(Options);
+TExitStatus CheckFetched(const TFetchOptions& AOptions, TRecordReport& Report,
+                         TOutputBuffer& AOut) {
+    const QString name = FetchedReportName(AOptions);
     return RunCheck(
-        [&] { return CheckRecordText(FetchReport(Options, name), name, SharedMatrices(), Report); },
-        name, Out);
+        [&] {
+            return CheckRecordText(FetchReport(AOptions, name), name, SharedMatrices(), Report);
+        },
+        name, AOut);
 }
 
-int Run(const QStringList& Arguments) {
-    const TParsedArguments parsed = ParseArguments(Arguments);
+int Run(const QStringList& AArguments) {
+    const TParsedArguments parsed = ParseArguments(AArguments);
     if (!parsed.Error.isEmpty()) {
         Complain(parsed.Error + QStringLiteral("\nTry 'quillon-check --help'."));
         return Trouble;

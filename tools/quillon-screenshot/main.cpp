@@ -46,7 +46,7 @@ namespace {
 // Answers the file-open dialog with a path given on the command line.
 class TGivenFile : public TOpenDialog {
 public:
-    TGivenFile(QObject* Owner, const QString& Path) : TOpenDialog(Owner) { SetFileName(Path); }
+    TGivenFile(QObject* AOwner, const QString& APath) : TOpenDialog(AOwner) { SetFileName(APath); }
     bool Execute(QWidget*) override { return true; }
 };
 
@@ -72,10 +72,10 @@ struct TOptions {
     std::exit(2);
 }
 
-TOptions ParseOptions(const QStringList& Args) {
+TOptions ParseOptions(const QStringList& AArgs) {
     TOptions options;
-    for (qsizetype i = 1; i < Args.size(); ++i) {
-        const QString& arg = Args[i];
+    for (qsizetype i = 1; i < AArgs.size(); ++i) {
+        const QString& arg = AArgs[i];
         if (arg == u"--execute") {
             options.Execute = true;
             continue;
@@ -88,9 +88,9 @@ TOptions ParseOptions(const QStringList& Args) {
             options.FixedWidthFont = true;
             continue;
         }
-        if (i + 1 >= Args.size())
+        if (i + 1 >= AArgs.size())
             Usage();
-        const QString value = Args[++i];
+        const QString value = AArgs[++i];
         if (arg == u"--file") {
             options.File = QFileInfo(value).absoluteFilePath();
         } else if (arg == u"--key") {
@@ -124,54 +124,54 @@ TOptions ParseOptions(const QStringList& Args) {
 // Draws the window as the options ask. An error raised on the way by a
 // handler of the window is shown by the application object; it is raised
 // again here, so that the tool ends with it.
-int TakeScreenshot(const TOptions& Options, const std::optional<QString>& Failure) {
-    const auto check = [&Failure] {
-        if (Failure)
-            throw Exception(*Failure);
+int TakeScreenshot(const TOptions& AOptions, const std::optional<QString>& AFailure) {
+    const auto check = [&AFailure] {
+        if (AFailure)
+            throw Exception(*AFailure);
     };
     // The files the tool opens are not the user's recent files.
     QTemporaryDir userConfig;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(userConfig.path()));
     // A site only for a shot that fetches: files open without one.
-    TfmMain window(Options.Execute ? std::make_unique<TRecordRetrieval>() : nullptr);
-    if (Options.Size.isValid())
-        window.resize(window.size() - window.centralWidget()->size() + Options.Size);
+    TfmMain window(AOptions.Execute ? std::make_unique<TRecordRetrieval>() : nullptr);
+    if (AOptions.Size.isValid())
+        window.resize(window.size() - window.centralWidget()->size() + AOptions.Size);
     window.show();
     QApplication::processEvents();
     check();
 
-    if (!Options.File.isEmpty()) {
-        window.SetOpenDialog(new TGivenFile(&window, Options.File));
+    if (!AOptions.File.isEmpty()) {
+        window.SetOpenDialog(new TGivenFile(&window, AOptions.File));
         window.miOpen->trigger();
         check();
     }
-    if (Options.Segment >= -1) {
-        window.cbSegment->setCurrentIndex(Options.Segment);
-        emit window.cbSegment->activated(Options.Segment);
+    if (AOptions.Segment >= -1) {
+        window.cbSegment->setCurrentIndex(AOptions.Segment);
+        emit window.cbSegment->activated(AOptions.Segment);
     }
-    if (!Options.Key.isNull())
-        window.edRecordKey->setText(Options.Key);
-    if (Options.Execute) {
+    if (!AOptions.Key.isNull())
+        window.edRecordKey->setText(AOptions.Key);
+    if (AOptions.Execute) {
         window.btnExecute->click();
         while (window.Fetching())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         check();
     }
-    if (Options.Row > 0 && Options.Row < window.grdMessage->RowCount())
-        window.grdMessage->setCurrentIndex(window.grdMessage->Model()->index(Options.Row - 1, 0));
-    if (Options.OnlyBad)
+    if (AOptions.Row > 0 && AOptions.Row < window.grdMessage->RowCount())
+        window.grdMessage->setCurrentIndex(window.grdMessage->Model()->index(AOptions.Row - 1, 0));
+    if (AOptions.OnlyBad)
         window.miOnlyBad->trigger();
-    for (int i = 0; i < Options.NextBad; ++i)
+    for (int i = 0; i < AOptions.NextBad; ++i)
         window.miNextBad->trigger();
-    for (int i = 0; i < Options.NextBadField; ++i)
+    for (int i = 0; i < AOptions.NextBadField; ++i)
         window.miNextBadField->trigger();
-    if (Options.FixedWidthFont)
+    if (AOptions.FixedWidthFont)
         window.miFixedWidthFont->trigger();
     while (!window.grdMessage->Model()->Verdicts().IsComplete())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (!Options.Find.isNull()) {
+    if (!AOptions.Find.isNull()) {
         window.miFind->trigger();
-        window.pnlFind->edFind->setText(Options.Find);
+        window.pnlFind->edFind->setText(AOptions.Find);
         const TRecordFinder& finder = window.findChild<TRecordListFind*>()->Finder();
         while (finder.IsActive() && !finder.Matches().IsComplete())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -184,8 +184,8 @@ int TakeScreenshot(const TOptions& Options, const std::optional<QString>& Failur
                 std::fprintf(stderr, "%s %d,%d %dx%d %s\n", qPrintable(w->objectName()), w->x(),
                              w->y(), w->width(), w->height(), w->isVisible() ? "" : "hidden");
 
-    if (!window.grab().save(Options.Out, "PNG"))
-        throw Exception(QStringLiteral("Cannot write %1").arg(Options.Out));
+    if (!window.grab().save(AOptions.Out, "PNG"))
+        throw Exception(QStringLiteral("Cannot write %1").arg(AOptions.Out));
     return 0;
 }
 
@@ -197,9 +197,9 @@ int main(int argc, char** argv) {
     TQuillonApplication application(argc, argv);
     // There is no one to close an error box: the first error is kept instead.
     std::optional<QString> failure;
-    application.ExceptionPresenter = [&failure](const QString& Message) {
+    application.ExceptionPresenter = [&failure](const QString& AMessage) {
         if (!failure)
-            failure = Message;
+            failure = AMessage;
     };
     const TOptions options = ParseOptions(application.arguments());
     return application.Run([&] { return TakeScreenshot(options, failure); });

@@ -76,21 +76,24 @@ public:
 
     static const TClassInfo& StaticClassInfo() {
         using T = TGadget;
-        TPropertyInfo styles{
-            QStringLiteral("Styles"),
-            [](const TPersistent& O) { return TStoredValue::Set(static_cast<const T&>(O).Styles); },
-            [](TPersistent& O, const TStoredValue& V) { static_cast<T&>(O).Styles = V.Elements(); },
-            {},
-            TStoredValue::Set({}),
-            {},
-            {}};
+        TPropertyInfo styles{QStringLiteral("Styles"),
+                             [](const TPersistent& AO) {
+                                 return TStoredValue::Set(static_cast<const T&>(AO).Styles);
+                             },
+                             [](TPersistent& AO, const TStoredValue& AV) {
+                                 static_cast<T&>(AO).Styles = AV.Elements();
+                             },
+                             {},
+                             TStoredValue::Set({}),
+                             {},
+                             {}};
         TPropertyInfo provider{QStringLiteral("Provider"),
-                               [](const TPersistent& O) {
+                               [](const TPersistent& AO) {
                                    return TStoredValue::Identifier(
-                                       static_cast<const T&>(O).Provider);
+                                       static_cast<const T&>(AO).Provider);
                                },
-                               [](TPersistent& O, const TStoredValue& V) {
-                                   static_cast<T&>(O).Provider = V.AsIdentifier();
+                               [](TPersistent& AO, const TStoredValue& AV) {
+                                   static_cast<T&>(AO).Provider = AV.AsIdentifier();
                                },
                                {},
                                TStoredValue::Identifier(QStringLiteral("prAuto")),
@@ -104,7 +107,7 @@ public:
                 IntegerProperty<T>(QStringLiteral("Count"), &T::GetCount, &T::SetCount),
                 TextProperty<T>(QStringLiteral("Caption"), &T::GetCaption, &T::SetCaption)
                     .StoredWhen(
-                        [](const TPersistent& O) { return static_cast<const T&>(O).Active; }),
+                        [](const TPersistent& AO) { return static_cast<const T&>(AO).Active; }),
                 ReferenceProperty<T, TGadget>(QStringLiteral("Partner"), &T::GetPartner,
                                               &T::SetPartner),
                 styles,
@@ -122,15 +125,15 @@ public:
     void DefineProperties(TFiler& AFiler) override {
         AFiler.DefineProperty(
             QStringLiteral("Provider"),
-            [this](const TStoredValue& V) {
-                ProviderReadAs = V.Kind() == TStoredValue::TKind::Text
+            [this](const TStoredValue& AV) {
+                ProviderReadAs = AV.Kind() == TStoredValue::TKind::Text
                                      ? QStringLiteral("text")
                                      : QStringLiteral("identifier");
-                Provider = V.Name();
+                Provider = AV.Name();
             },
             nullptr, false);
         AFiler.DefineProperty(
-            QStringLiteral("Secret"), [this](const TStoredValue& V) { Secret = V.AsText(); },
+            QStringLiteral("Secret"), [this](const TStoredValue& AV) { Secret = AV.AsText(); },
             [this] { return TStoredValue::Text(Secret); }, !Secret.isEmpty());
     }
     QString Secret;

@@ -29,11 +29,11 @@ TEST_P(VariantConversionFailure, RaisesTheConversionMessageNamingBothTypes) {
     }
 }
 
-const auto ToText = [](const Variant& V) { V.AsString(); };
-const auto ToInteger = [](const Variant& V) { V.AsInteger(); };
-const auto ToBoolean = [](const Variant& V) { V.AsBoolean(); };
-const auto ToDate = [](const Variant& V) { V.AsDateTime(); };
-const auto ToDouble = [](const Variant& V) { V.AsFloat(); };
+const auto ToText = [](const Variant& AV) { AV.AsString(); };
+const auto ToInteger = [](const Variant& AV) { AV.AsInteger(); };
+const auto ToBoolean = [](const Variant& AV) { AV.AsBoolean(); };
+const auto ToDate = [](const Variant& AV) { AV.AsDateTime(); };
+const auto ToDouble = [](const Variant& AV) { AV.AsFloat(); };
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VariantConversionFailure,

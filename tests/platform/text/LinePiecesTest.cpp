@@ -17,8 +17,8 @@ struct TNumberedLine {
     bool operator==(const TNumberedLine&) const = default;
 };
 
-void PrintTo(const TNumberedLine& Line, std::ostream* Out) {
-    *Out << Line.Number << ": \"" << Line.Text.toStdString() << '"';
+void PrintTo(const TNumberedLine& ALine, std::ostream* AOut) {
+    *AOut << ALine.Number << ": \"" << ALine.Text.toStdString() << '"';
 }
 
 // How a piece's lines are walked: decoded, or as stored where each byte is a
@@ -27,23 +27,23 @@ enum class TWalk { Decoded, AsStored };
 
 // The lines of a file as the pieces bring them, numbered by the pieces. Each
 // piece is handed back to the reader once spent, its memory to be filled again.
-std::vector<TNumberedLine> LinesByPieces(TTextFileReader& Reader, qsizetype PieceBytes,
-                                         TWalk Walk) {
-    TLinePieceReader pieces(Reader, PieceBytes);
+std::vector<TNumberedLine> LinesByPieces(TTextFileReader& AReader, qsizetype APieceBytes,
+                                         TWalk AWalk) {
+    TLinePieceReader pieces(AReader, APieceBytes);
     std::vector<TNumberedLine> lines;
     TLinePiece piece;
     QString text;
     while (pieces.Next(piece)) {
         qint64 number = piece.FirstLine;
-        const auto keep = [&](auto line) {
+        const auto keep = [&](auto ALine) {
             QString kept;
-            if constexpr (std::is_same_v<decltype(line), QByteArrayView>)
-                DecodeWindows1252Into(line, kept);
+            if constexpr (std::is_same_v<decltype(ALine), QByteArrayView>)
+                DecodeWindows1252Into(ALine, kept);
             else
-                kept = line.toString();
+                kept = ALine.toString();
             lines.push_back({number++, kept});
         };
-        if (Walk == TWalk::AsStored)
+        if (AWalk == TWalk::AsStored)
             ForEachPieceLineAsStored(piece, text, keep);
         else
             ForEachPieceLine(piece, text, keep);
@@ -52,23 +52,23 @@ std::vector<TNumberedLine> LinesByPieces(TTextFileReader& Reader, qsizetype Piec
 }
 
 // The lines of the whole file decoded at once.
-std::vector<TNumberedLine> LinesOfWhole(const QByteArray& Bytes) {
+std::vector<TNumberedLine> LinesOfWhole(const QByteArray& ABytes) {
     std::vector<TNumberedLine> lines;
-    for (const QString& line : SplitLines(DecodeText(Bytes)))
+    for (const QString& line : SplitLines(DecodeText(ABytes)))
         lines.push_back({qint64(lines.size()) + 1, line});
     return lines;
 }
 
 class LinePieces : public ::testing::Test {
 protected:
-    void ExpectLikeTheWhole(const QByteArray& Bytes) {
-        const QString name = WriteTestFile(Dir, "records.txt", Bytes);
+    void ExpectLikeTheWhole(const QByteArray& ABytes) {
+        const QString name = WriteTestFile(Dir, "records.txt", ABytes);
         for (TWalk walk : {TWalk::Decoded, TWalk::AsStored})
             for (qsizetype pieceBytes : {1, 2, 3, 5, 8, 64}) {
                 SCOPED_TRACE(testing::Message()
                              << "piece bytes " << pieceBytes << ", walk " << int(walk));
                 TTextFileReader reader(name);
-                EXPECT_EQ(LinesByPieces(reader, pieceBytes, walk), LinesOfWhole(Bytes));
+                EXPECT_EQ(LinesByPieces(reader, pieceBytes, walk), LinesOfWhole(ABytes));
             }
     }
     QTemporaryDir Dir;
@@ -131,8 +131,8 @@ TEST_F(LinePieces, FromAPipeALineComesAsSoonAsItEnds) {
     TLinePieceReader pieces(reader, 1 << 16);
     TLinePiece piece;
     QString text;
-    const auto send = [&](const QByteArray& Bytes) {
-        ASSERT_EQ(::write(ends[1], Bytes.constData(), size_t(Bytes.size())), Bytes.size());
+    const auto send = [&](const QByteArray& ABytes) {
+        ASSERT_EQ(::write(ends[1], ABytes.constData(), size_t(ABytes.size())), ABytes.size());
     };
 
     send("first\rsec");

@@ -39,28 +39,28 @@ const QList<TCase>& Cases() {
 // The lines of Text split whole, or fed Piece characters at a time: as
 // UTF-16, or as single-byte text, each character one byte (the cases are
 // Latin-1).
-template <class TSplitter> QStringList Split(const QString& Text, qsizetype Piece = 0) {
+template <class TSplitter> QStringList Split(const QString& AText, qsizetype APiece = 0) {
     using TView = typename TSplitter::TView;
     QStringList lines;
-    const auto keep = [&](TView line) {
+    const auto keep = [&](TView ALine) {
         if constexpr (std::is_same_v<TView, QByteArrayView>)
-            lines.append(QString::fromLatin1(line));
+            lines.append(QString::fromLatin1(ALine));
         else
-            lines.append(line.toString());
+            lines.append(ALine.toString());
     };
     const auto text = [&] {
         if constexpr (std::is_same_v<TView, QByteArrayView>)
-            return Text.toLatin1();
+            return AText.toLatin1();
         else
-            return Text;
+            return AText;
     }();
-    if (Piece == 0) {
+    if (APiece == 0) {
         ForEachLine(TView(text), keep);
         return lines;
     }
     TSplitter splitter;
-    for (qsizetype at = 0; at < text.size(); at += Piece)
-        splitter.Feed(TView(text).sliced(at, std::min(Piece, text.size() - at)), keep);
+    for (qsizetype at = 0; at < text.size(); at += APiece)
+        splitter.Feed(TView(text).sliced(at, std::min(APiece, text.size() - at)), keep);
     splitter.Finish(keep);
     return lines;
 }

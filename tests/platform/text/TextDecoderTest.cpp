@@ -79,17 +79,17 @@ TEST(DecodeText, DecodesWholeFiles) {
 }
 
 // Decodes Bytes fed to the decoder in the pieces that the cut points make.
-QString DecodeInPieces(const QByteArray& Bytes, std::initializer_list<qsizetype> Cuts) {
-    const TDetectedEncoding detected = DetectEncoding(Bytes);
+QString DecodeInPieces(const QByteArray& ABytes, std::initializer_list<qsizetype> ACuts) {
+    const TDetectedEncoding detected = DetectEncoding(ABytes);
     TTextDecoder decoder(detected.Encoding);
     QString text;
     qsizetype from = detected.BomLength;
-    for (qsizetype cut : Cuts) {
-        cut = std::clamp(cut, from, Bytes.size());
-        decoder.DecodeInto(QByteArrayView(Bytes).sliced(from, cut - from), text);
+    for (qsizetype cut : ACuts) {
+        cut = std::clamp(cut, from, ABytes.size());
+        decoder.DecodeInto(QByteArrayView(ABytes).sliced(from, cut - from), text);
         from = cut;
     }
-    decoder.DecodeInto(QByteArrayView(Bytes).sliced(from), text);
+    decoder.DecodeInto(QByteArrayView(ABytes).sliced(from), text);
     decoder.FinishInto(text);
     return text;
 }

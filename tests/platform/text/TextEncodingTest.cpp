@@ -5,9 +5,9 @@
 
 namespace {
 
-QString Windows1252(const QByteArray& Bytes) {
+QString Windows1252(const QByteArray& ABytes) {
     QString text;
-    DecodeWindows1252Into(Bytes, text);
+    DecodeWindows1252Into(ABytes, text);
     return text;
 }
 

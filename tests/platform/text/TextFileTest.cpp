@@ -15,8 +15,8 @@ namespace {
 
 class TextFile : public ::testing::Test {
 protected:
-    QString Write(const QString& Name, const QByteArray& Bytes) {
-        return WriteTestFile(Dir, Name, Bytes);
+    QString Write(const QString& AName, const QByteArray& ABytes) {
+        return WriteTestFile(Dir, AName, ABytes);
     }
     QTemporaryDir Dir;
 };
