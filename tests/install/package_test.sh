@@ -108,13 +108,21 @@ status=0
 [ "$status" -eq 1 ] && grep -q 'Victim' "$scratch/fetch.log" ||
     { cat "$scratch/fetch.log"; fail "quillon-check --fetch through the link ended with $status"; }
 
-# The window is up once it has read its connection from ConnectLib and holds
-# its session: a start that fails ends the program instead.
+# The window is up once it has read its connection from ConnectLib: a start
+# that fails ends the program instead. (It holds no session afterwards: the
+# records database is connected at the first Execute.) Beside the other tests
+# on two cores a window can take long to start, so the wait is long.
+events_before=$(wc -l <"$scratch/site-events.jsonl")
 "$bin/quillon" >"$scratch/window.log" 2>&1 &
 window_pid=$!
-# A loaded machine (the other tests run beside this one) can take long to start a window.
-echo "wait-sessions 1 90" >&"$site_in"
-read -r -u "$site_out" answer
+window_read_connectlib() {
+    tail -n +"$((events_before + 1))" "$scratch/site-events.jsonl" | grep -q 'ConnectLib'
+}
+for _ in $(seq 900); do
+    window_read_connectlib && break
+    kill -0 "$window_pid" 2>/dev/null || break
+    sleep 0.1
+done
 sleep 1
 if ! kill -0 "$window_pid" 2>/dev/null; then
     status=0
@@ -124,8 +132,7 @@ if ! kill -0 "$window_pid" 2>/dev/null; then
 fi
 kill "$window_pid"
 wait "$window_pid" 2>/dev/null || true
-[ "$answer" = "ok 1" ] || fail "the window holds no session at the site (the site said \"$answer\")"
-grep -q 'ConnectLib' "$scratch/site-events.jsonl" || fail "the window never read ConnectLib"
+window_read_connectlib || { cat "$scratch/window.log"; fail "the window never read ConnectLib"; }
 
 echo "== the post-install registers the FreeTDS driver once"
 dpkg-deb -e "$deb" "$scratch/control"
