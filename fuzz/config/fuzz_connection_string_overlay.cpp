@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     // The base connection string and the overlay, separated by the first NUL.
-    const QByteArray bytes(reinterpret_cast<const char*>(Data), qsizetype(Size));
+    const QByteArray bytes(reinterpret_cast<const char*>(AData), qsizetype(ASize));
     const qsizetype nul = bytes.indexOf('\0');
     const QString original = QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
     const QString overlay = nul < 0 ? QString() : QString::fromUtf8(bytes.mid(nul + 1));

@@ -19,12 +19,12 @@ TFakeOsServices& Machine() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     // The fake remembers every question it was asked; a long run would
     // otherwise grow until it looks like a leak.
     Machine().ClearQueries();
     Machine().AddFile(SettingsFile,
-                      QByteArray(reinterpret_cast<const char*>(Data), qsizetype(Size)));
+                      QByteArray(reinterpret_cast<const char*>(AData), qsizetype(ASize)));
     try {
         TBrixholtIni settings(nullptr);
         (void)settings.LibPath();

@@ -28,7 +28,7 @@ void Check(bool ACondition) {
 // nowhere else; a character beyond ASCII keeps it out of the fixed wording.
 bool Distinctive(const QString& AValue, const QString& AElsewhere) {
     const bool beyondAscii =
-        std::any_of(AValue.cbegin(), AValue.cend(), [](QChar c) { return c.unicode() > 0x7f; });
+        std::any_of(AValue.cbegin(), AValue.cend(), [](QChar AC) { return AC.unicode() > 0x7f; });
     return AValue.size() >= 4 && beyondAscii && !AElsewhere.contains(AValue);
 }
 
@@ -150,9 +150,9 @@ void CheckOdbcString(const TConnectionSettings& ASettings) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     // The password, then after the first NUL the rest of the connection string.
-    const QByteArray bytes(reinterpret_cast<const char*>(Data), qsizetype(Size));
+    const QByteArray bytes(reinterpret_cast<const char*>(AData), qsizetype(ASize));
     const qsizetype nul = bytes.indexOf('\0');
     TConnectionSettings withPassword;
     withPassword.Password = QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));

@@ -109,10 +109,10 @@ QString Bracketed(const QStringList& AParts) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     // A "?" the text already holds would look like a marker in the result;
     // the scanner leaves such a character alone, so it is put out of the way.
-    QString sql = QString::fromUtf8(reinterpret_cast<const char*>(Data), qsizetype(Size));
+    QString sql = QString::fromUtf8(reinterpret_cast<const char*>(AData), qsizetype(ASize));
     sql.replace(u'?', u'!');
 
     const TParsedSQL parsed = ParseSQLParams(sql);

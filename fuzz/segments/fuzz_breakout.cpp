@@ -18,26 +18,26 @@
 
 namespace {
 
-void Require(bool Condition) {
-    if (!Condition)
+void Require(bool ACondition) {
+    if (!ACondition)
         std::abort();
 }
 
 // The input as a file in memory, read from its start.
-int MemoryFile(const uint8_t* Data, size_t Size) {
+int MemoryFile(const uint8_t* AData, size_t ASize) {
     const int fd = memfd_create("fuzz", 0);
     Require(fd >= 0);
-    Require(write(fd, Data, Size) == ssize_t(Size));
+    Require(write(fd, AData, ASize) == ssize_t(ASize));
     lseek(fd, 0, SEEK_SET);
     return fd;
 }
 
-QStringList ReadThroughFile(const uint8_t* Data, size_t Size) {
-    const int fd = MemoryFile(Data, Size);
+QStringList ReadThroughFile(const uint8_t* AData, size_t ASize) {
+    const int fd = MemoryFile(AData, ASize);
     QStringList lines;
     {
         TTextFileReader reader(fd, QStringLiteral("fuzz"));
-        ForEachFileLine(reader, [&](QStringView line) { lines.append(line.toString()); });
+        ForEachFileLine(reader, [&](QStringView ALine) { lines.append(ALine.toString()); });
     }
     close(fd);
     return lines;
@@ -45,28 +45,29 @@ QStringList ReadThroughFile(const uint8_t* Data, size_t Size) {
 
 // Measuring a record gives what cutting it gives, but the fields; measuring and
 // cutting a line of Windows-1252 bytes give what they give for its text.
-void RequireSameMeasure(const TRecordCut& Measured, const TRecordCut& Cut) {
-    Require(Measured.Segment.Matrix == Cut.Segment.Matrix);
-    Require(Measured.Segment.Title.data() == Cut.Segment.Title.data());
-    Require(Measured.Extra.Start == Cut.Extra.Start && Measured.Extra.Length == Cut.Extra.Length);
-    Require(Measured.ExpectedLength == Cut.ExpectedLength);
-    Require(Measured.ActualLength == Cut.ActualLength);
-    Require(Measured.Verdict == Cut.Verdict);
+void RequireSameMeasure(const TRecordCut& AMeasured, const TRecordCut& ACut) {
+    Require(AMeasured.Segment.Matrix == ACut.Segment.Matrix);
+    Require(AMeasured.Segment.Title.data() == ACut.Segment.Title.data());
+    Require(AMeasured.Extra.Start == ACut.Extra.Start &&
+            AMeasured.Extra.Length == ACut.Extra.Length);
+    Require(AMeasured.ExpectedLength == ACut.ExpectedLength);
+    Require(AMeasured.ActualLength == ACut.ActualLength);
+    Require(AMeasured.Verdict == ACut.Verdict);
 }
 
-void CheckMeasure(const QString& Line) {
+void CheckMeasure(const QString& ALine) {
     TRecordCut cut, measured;
-    CutRecord(Line, SharedMatrices(), cut);
-    MeasureRecord(Line, SharedMatrices(), measured);
+    CutRecord(ALine, SharedMatrices(), cut);
+    MeasureRecord(ALine, SharedMatrices(), measured);
     Require(measured.Fields.empty());
     RequireSameMeasure(measured, cut);
 }
 
-void CheckStoredLine(QByteArrayView Line, const QString& Text) {
+void CheckStoredLine(QByteArrayView ALine, const QString& AText) {
     TRecordCut cut, storedCut, storedMeasure;
-    CutRecord(Text, SharedMatrices(), cut);
-    CutRecord(Line, SharedMatrices(), storedCut);
-    MeasureRecord(Line, SharedMatrices(), storedMeasure);
+    CutRecord(AText, SharedMatrices(), cut);
+    CutRecord(ALine, SharedMatrices(), storedCut);
+    MeasureRecord(ALine, SharedMatrices(), storedMeasure);
     RequireSameMeasure(storedMeasure, cut);
     RequireSameMeasure(storedCut, cut);
     Require(storedCut.Fields.size() == cut.Fields.size());
@@ -81,27 +82,27 @@ enum class TWalk { Decoded, AsStored };
 
 // The same file cut into line pieces of a few bytes each, every line numbered
 // by its piece.
-QStringList ReadThroughPieces(const uint8_t* Data, size_t Size, TWalk Walk) {
-    const int fd = MemoryFile(Data, Size);
+QStringList ReadThroughPieces(const uint8_t* AData, size_t ASize, TWalk AWalk) {
+    const int fd = MemoryFile(AData, ASize);
     QStringList lines;
     {
         TTextFileReader reader(fd, QStringLiteral("fuzz"));
-        TLinePieceReader pieces(reader, qsizetype(1 + Size % 13));
+        TLinePieceReader pieces(reader, qsizetype(1 + ASize % 13));
         TLinePiece piece;
         QString text;
-        const auto keep = [&](auto line) {
-            if constexpr (std::is_same_v<decltype(line), QByteArrayView>) {
+        const auto keep = [&](auto ALine) {
+            if constexpr (std::is_same_v<decltype(ALine), QByteArrayView>) {
                 QString decoded;
-                DecodeWindows1252Into(line, decoded);
-                CheckStoredLine(line, decoded);
+                DecodeWindows1252Into(ALine, decoded);
+                CheckStoredLine(ALine, decoded);
                 lines.append(decoded);
             } else {
-                lines.append(line.toString());
+                lines.append(ALine.toString());
             }
         };
         while (pieces.Next(piece)) {
             Require(piece.FirstLine == lines.size() + 1);
-            if (Walk == TWalk::AsStored)
+            if (AWalk == TWalk::AsStored)
                 ForEachPieceLineAsStored(piece, text, keep);
             else
                 ForEachPieceLine(piece, text, keep);
@@ -111,13 +112,13 @@ QStringList ReadThroughPieces(const uint8_t* Data, size_t Size, TWalk Walk) {
     return lines;
 }
 
-void CheckBreakout(const QString& Line) {
-    const TBreakoutResult r = BreakoutMessage(Line, SharedMatrices());
+void CheckBreakout(const QString& ALine) {
+    const TBreakoutResult r = BreakoutMessage(ALine, SharedMatrices());
     qsizetype actual = 0;
     for (const TBreakoutField& field : r.Fields)
         actual += field.Value.size();
     Require(actual == r.ActualLength);
-    Require(actual <= Line.size());
+    Require(actual <= ALine.size());
     Require((r.Matrix == nullptr) == (r.Title == UnknownTitle));
     if (r.Matrix)
         Require(r.Fields.size() >= r.Matrix->RowCount());
@@ -126,12 +127,12 @@ void CheckBreakout(const QString& Line) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    const QByteArrayView bytes(reinterpret_cast<const char*>(Data), qsizetype(Size));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(AData), qsizetype(ASize));
     const QStringList lines = SplitLines(DecodeText(bytes));
-    Require(ReadThroughFile(Data, Size) == lines);
-    Require(ReadThroughPieces(Data, Size, TWalk::Decoded) == lines);
-    Require(ReadThroughPieces(Data, Size, TWalk::AsStored) == lines);
+    Require(ReadThroughFile(AData, ASize) == lines);
+    Require(ReadThroughPieces(AData, ASize, TWalk::Decoded) == lines);
+    Require(ReadThroughPieces(AData, ASize, TWalk::AsStored) == lines);
     for (const QString& line : lines) {
         CheckBreakout(line);
         CheckMeasure(line);

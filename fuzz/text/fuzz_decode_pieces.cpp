@@ -18,26 +18,27 @@
 
 namespace {
 
-void Require(bool Condition) {
-    if (!Condition)
+void Require(bool ACondition) {
+    if (!ACondition)
         std::abort();
 }
 
-QString DecodeWhole(TTextEncoding Encoding, QByteArrayView Bytes) {
-    TTextDecoder decoder(Encoding);
+QString DecodeWhole(TTextEncoding AEncoding, QByteArrayView ABytes) {
+    TTextDecoder decoder(AEncoding);
     QString text;
-    decoder.DecodeInto(Bytes, text);
+    decoder.DecodeInto(ABytes, text);
     decoder.FinishInto(text);
     return text;
 }
 
 // Hands Bytes on in pieces of Lengths, used in turn (at least one is not 0).
 template <class OnPiece>
-void CutIntoPieces(QByteArrayView Bytes, const std::vector<qsizetype>& Lengths, OnPiece&& onPiece) {
+void CutIntoPieces(QByteArrayView ABytes, const std::vector<qsizetype>& ALengths,
+                   OnPiece&& AOnPiece) {
     qsizetype at = 0;
-    for (size_t i = 0; at < Bytes.size(); ++i) {
-        const qsizetype size = std::min(Lengths[i % Lengths.size()], Bytes.size() - at);
-        onPiece(Bytes.sliced(at, size));
+    for (size_t i = 0; at < ABytes.size(); ++i) {
+        const qsizetype size = std::min(ALengths[i % ALengths.size()], ABytes.size() - at);
+        AOnPiece(ABytes.sliced(at, size));
         at += size;
     }
 }
@@ -47,16 +48,16 @@ struct TPieces {
     QStringList Lines;
 };
 
-TPieces DecodeInPieces(TTextEncoding Encoding, QByteArrayView Bytes,
-                       const std::vector<qsizetype>& Lengths) {
-    TTextDecoder decoder(Encoding);
+TPieces DecodeInPieces(TTextEncoding AEncoding, QByteArrayView ABytes,
+                       const std::vector<qsizetype>& ALengths) {
+    TTextDecoder decoder(AEncoding);
     TLineSplitter splitter;
     TPieces pieces;
-    const auto keep = [&](QStringView line) { pieces.Lines.append(line.toString()); };
+    const auto keep = [&](QStringView ALine) { pieces.Lines.append(ALine.toString()); };
     QString piece;
-    CutIntoPieces(Bytes, Lengths, [&](QByteArrayView bytes) {
+    CutIntoPieces(ABytes, ALengths, [&](QByteArrayView ABytes) {
         piece.clear();
-        decoder.DecodeInto(bytes, piece);
+        decoder.DecodeInto(ABytes, piece);
         pieces.Text += piece;
         splitter.Feed(piece, keep);
     });
@@ -69,15 +70,15 @@ TPieces DecodeInPieces(TTextEncoding Encoding, QByteArrayView Bytes,
 }
 
 // Single-byte text split as it is stored, each line decoded only then.
-QStringList SplitStoredInPieces(QByteArrayView Bytes, const std::vector<qsizetype>& Lengths) {
+QStringList SplitStoredInPieces(QByteArrayView ABytes, const std::vector<qsizetype>& ALengths) {
     TByteLineSplitter splitter;
     QStringList lines;
-    const auto keep = [&](QByteArrayView line) {
+    const auto keep = [&](QByteArrayView ALine) {
         QString text;
-        DecodeWindows1252Into(line, text);
+        DecodeWindows1252Into(ALine, text);
         lines.append(text);
     };
-    CutIntoPieces(Bytes, Lengths, [&](QByteArrayView bytes) { splitter.Feed(bytes, keep); });
+    CutIntoPieces(ABytes, ALengths, [&](QByteArrayView ABytes) { splitter.Feed(ABytes, keep); });
     splitter.Finish(keep);
     return lines;
 }
@@ -86,32 +87,32 @@ QStringList SplitStoredInPieces(QByteArrayView Bytes, const std::vector<qsizetyp
 // or of a piece, does it go its own way. A byte-order mark at the start is
 // text here (U+FEFF): the decoder is handed the bytes after the file's own
 // mark, and a second one belongs to the text. Qt is told to keep it too.
-void CompareWithQt(TTextEncoding Encoding, QByteArrayView Bytes, const QString& Text) {
-    if (Encoding == TTextEncoding::Utf8) {
-        QByteArray complete = Bytes.toByteArray() + "\n";
+void CompareWithQt(TTextEncoding AEncoding, QByteArrayView ABytes, const QString& AText) {
+    if (AEncoding == TTextEncoding::Utf8) {
+        QByteArray complete = ABytes.toByteArray() + "\n";
         QStringDecoder qt(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        Require(DecodeWhole(Encoding, complete) == QString(qt(complete)));
-    } else if (Encoding != TTextEncoding::Windows1252 && Bytes.size() % 2 == 0) {
-        QStringDecoder qt(Encoding == TTextEncoding::Utf16LE ? QStringDecoder::Utf16LE
-                                                             : QStringDecoder::Utf16BE,
+        Require(DecodeWhole(AEncoding, complete) == QString(qt(complete)));
+    } else if (AEncoding != TTextEncoding::Windows1252 && ABytes.size() % 2 == 0) {
+        QStringDecoder qt(AEncoding == TTextEncoding::Utf16LE ? QStringDecoder::Utf16LE
+                                                              : QStringDecoder::Utf16BE,
                           QStringDecoder::Flag::ConvertInitialBom);
-        Require(Text == QString(qt(Bytes)));
+        Require(AText == QString(qt(ABytes)));
     }
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    if (Size < 2)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
+    if (ASize < 2)
         return 0;
-    const auto encoding = TTextEncoding(Data[0] % 4);
-    const size_t lengthCount = std::min<size_t>(Data[1] % 8, Size - 2);
+    const auto encoding = TTextEncoding(AData[0] % 4);
+    const size_t lengthCount = std::min<size_t>(AData[1] % 8, ASize - 2);
     std::vector<qsizetype> lengths;
     for (size_t i = 0; i < lengthCount; ++i)
-        lengths.push_back(Data[2 + i] % 8);
+        lengths.push_back(AData[2 + i] % 8);
     lengths.push_back(1); // pieces of 0 bytes are allowed, but the cutting must go on
-    const QByteArrayView bytes(reinterpret_cast<const char*>(Data) + 2 + lengthCount,
-                               qsizetype(Size - 2 - lengthCount));
+    const QByteArrayView bytes(reinterpret_cast<const char*>(AData) + 2 + lengthCount,
+                               qsizetype(ASize - 2 - lengthCount));
 
     const QString whole = DecodeWhole(encoding, bytes);
     const TPieces pieces = DecodeInPieces(encoding, bytes, lengths);
