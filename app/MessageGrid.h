@@ -55,7 +55,6 @@ public:
     qsizetype LineCount() const { return FLines->Count(); }
     // The lines, shared with whoever reads them on another thread.
     std::shared_ptr<const TRecordLines> SharedLines() const { return FLines; }
-    const TRecordLines& Lines() const { return *FLines; }
     const TListVerdicts& Verdicts() const { return FVerdicts; }
 
     bool OnlyBad() const { return FOnlyBad; }

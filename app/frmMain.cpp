@@ -688,7 +688,7 @@ void TfmMain::miOnlyBadClick(QObject*) {
 // the walk starts; a field in another record selects that record first.
 void TfmMain::miNextBadFieldClick(QObject*) {
     const TMessageGridModel* model = grdMessage->Model();
-    const TBadFieldWalk walk(model->Lines(), model->Verdicts(), Matrices());
+    const TBadFieldWalk walk(*model->SharedLines(), model->Verdicts(), Matrices());
     const qsizetype line = model->LineOfRow(grdMessage->Row());
     const std::optional<TFieldPlace> next = walk.Next({line, FBreakout->FocusedField()});
     if (!next) {
