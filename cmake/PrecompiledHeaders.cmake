@@ -1,0 +1,33 @@
+# Precompiled headers, chosen by size: a library or program of more than
+# three files precompiles Qt's string headers, which nearly every file
+# includes, and a test program GoogleTest's as well. Parsing them took about a
+# second of every file's compile; precompiling them costs about three files'
+# parsing, so smaller targets just parse them. The window and its tests also
+# precompile Qt's widget headers (quillon_widget_headers in app/).
+#
+# These headers are then seen by every file of such a target: include what a
+# file uses all the same, as a file may move to a smaller target.
+function(quillon_precompile_common_headers dir)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY)$")
+            continue()
+        endif()
+        get_target_property(sources ${target} SOURCES)
+        list(FILTER sources INCLUDE REGEX "\\.cpp$")
+        list(LENGTH sources files)
+        if(files LESS_EQUAL 3)
+            continue()
+        endif()
+        target_precompile_headers(${target} PRIVATE <QString> <QStringList> <QByteArray>)
+        get_target_property(libraries ${target} LINK_LIBRARIES)
+        if(libraries MATCHES "GTest::")
+            target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+        endif()
+    endforeach()
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir ${subdirs})
+        quillon_precompile_common_headers(${subdir})
+    endforeach()
+endfunction()
