@@ -7,11 +7,17 @@ refuses integrated logins, as a server that cannot read the ticket does.
 from __future__ import annotations
 
 from dataclasses import dataclass
+import importlib
+from types import ModuleType
 
-try:
-    import gssapi
-except ImportError:  # the server still serves logins with a password
-    gssapi = None
+
+def _gssapi() -> ModuleType | None:
+    """python3-gssapi, imported at the first integrated login: its import was a
+    sixth of the server's start, and most servers never see such a login."""
+    try:
+        return importlib.import_module("gssapi")
+    except ImportError:  # the server still serves logins with a password
+        return None
 
 
 class IntegratedLoginRefused(Exception):
@@ -26,6 +32,7 @@ class Acceptance:
 
 def accept(token: bytes, keytab: str | None) -> Acceptance:
     """Accepts the client's token with the service keys of the keytab."""
+    gssapi = _gssapi()
     if gssapi is None:
         raise IntegratedLoginRefused("integrated logins need the python3-gssapi module")
     if not keytab:
