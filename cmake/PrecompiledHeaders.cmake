@@ -1,12 +1,19 @@
-# Precompiled headers, chosen by size: a library or program of more than
-# three files precompiles Qt's string headers, which nearly every file
-# includes, and a test program GoogleTest's as well. Parsing them took about a
-# second of every file's compile; precompiling them costs about three files'
-# parsing, so smaller targets just parse them. The window and its tests also
-# precompile Qt's widget headers (quillon_widget_headers in app/).
+# Precompiled headers, chosen by size: a library or program of several files
+# precompiles Qt's string headers, which nearly every file includes, and a
+# test program GoogleTest's as well. Parsing them took about a second of every
+# file's compile. Precompiling them costs g++ about three files' parsing and
+# clang about one, so a target of fewer files than that just parses them. The
+# window and its tests also precompile Qt's widget headers
+# (quillon_widget_headers in app/).
 #
 # These headers are then seen by every file of such a target: include what a
 # file uses all the same, as a file may move to a smaller target.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(QUILLON_PRECOMPILE_FROM_FILES 2)
+else()
+    set(QUILLON_PRECOMPILE_FROM_FILES 4)
+endif()
+
 function(quillon_precompile_common_headers dir)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target ${targets})
@@ -17,7 +24,7 @@ function(quillon_precompile_common_headers dir)
         get_target_property(sources ${target} SOURCES)
         list(FILTER sources INCLUDE REGEX "\\.cpp$")
         list(LENGTH sources files)
-        if(files LESS_EQUAL 3)
+        if(files LESS QUILLON_PRECOMPILE_FROM_FILES)
             continue()
         endif()
         target_precompile_headers(${target} PRIVATE <QString> <QStringList> <QByteArray>)
