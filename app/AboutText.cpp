@@ -19,9 +19,13 @@ QString SettingsFileInUse() {
     }
 }
 
-QString DriverText(const TRecordRetrieval* ARetrieval) {
+QString DriverText(const TRecordRetrieval* ARetrieval, bool AIdle) {
     if (!ARetrieval)
         return QStringLiteral("FreeTDS (not used: files only)");
+    // The connection is the fetch's while one runs, even one cancelled that
+    // the driver has not let go of yet.
+    if (!AIdle)
+        return QStringLiteral("FreeTDS (its version shows once the fetch has ended)");
     TBxSQLDatabase& connection = ARetrieval->dbOffense();
     if (!connection.Connected())
         return QStringLiteral("FreeTDS (its version shows once the site is connected)");
@@ -31,7 +35,7 @@ QString DriverText(const TRecordRetrieval* ARetrieval) {
 
 } // namespace
 
-QString AboutText(const TRecordRetrieval* ARetrieval) {
+QString AboutText(const TRecordRetrieval* ARetrieval, bool AIdle) {
     const QString version = QCoreApplication::applicationVersion();
     return QStringList{
         QStringLiteral("Quillon %1")
@@ -40,7 +44,7 @@ QString AboutText(const TRecordRetrieval* ARetrieval) {
         QString(),
         QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion())),
         QStringLiteral("ODBC driver manager: unixODBC %1").arg(OdbcDriverManagerVersion()),
-        QStringLiteral("ODBC driver: ") + DriverText(ARetrieval),
+        QStringLiteral("ODBC driver: ") + DriverText(ARetrieval, AIdle),
         QStringLiteral("Settings file: ") + SettingsFileInUse(),
     }
         .join(u'\n');

@@ -643,10 +643,9 @@ void TfmMain::miSiteInformationClick(QObject*) {
 }
 
 void TfmMain::miAboutClick(QObject*) {
-    // The driver's version is read from the connection, which is the fetch's
-    // while one runs.
-    QMessageBox::about(this, QStringLiteral("About Quillon"),
-                       AboutText(HasSite() && !Fetching() ? &Retrieval() : nullptr));
+    QMessageBox::about(
+        this, QStringLiteral("About Quillon"),
+        AboutText(HasSite() ? &Retrieval() : nullptr, HasSite() && FFetcher->Idle()));
 }
 
 // Finding the bad records.

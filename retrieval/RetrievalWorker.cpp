@@ -50,8 +50,14 @@ TRetrievalWorker::~TRetrievalWorker() {
     }
     FState->Changed.notify_all();
     FState->Changed.wait(lock, [&] { return !FState->Reporting; });
-    FState->Changed.wait_for(lock, std::chrono::milliseconds(ShutdownWaitMilliseconds),
-                             [&] { return FState->Ended; });
+    const bool ended = FState->Changed.wait_for(
+        lock, std::chrono::milliseconds(ShutdownWaitMilliseconds), [&] { return FState->Ended; });
+    lock.unlock();
+    // The retrieval ends here, on the thread that made it, not on the
+    // worker's thread after this returns: its connection is closed before
+    // the caller goes on (to open another, say).
+    if (ended)
+        FState->Retrieval.reset();
 }
 
 quint64 TRetrievalWorker::Start(const TRetrievalRequest& ARequest, TDone ADone) {
@@ -70,6 +76,11 @@ void TRetrievalWorker::Cancel() {
         FState->Running->Cancelled = true;
         FState->Retrieval->Cancel();
     }
+}
+
+bool TRetrievalWorker::Idle() const {
+    const std::lock_guard lock(FState->Lock);
+    return !FState->Running && FState->Waiting.empty() && !FState->Reporting;
 }
 
 TRecordRetrieval& TRetrievalWorker::Retrieval() const {

@@ -39,8 +39,11 @@ public:
     // every one queued; each still reports, as cancelled.
     void Cancel();
 
-    // The retrieval itself, for settings and tests; touch it only while no
-    // retrieval runs.
+    // Whether no retrieval runs or waits: one that was cancelled may still
+    // be running until the driver lets go of it.
+    bool Idle() const;
+    // The retrieval itself, for settings and tests; touch it only while the
+    // worker is idle.
     TRecordRetrieval& Retrieval() const;
 
 private:

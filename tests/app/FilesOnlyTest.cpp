@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -68,20 +67,7 @@ TEST_F(FilesOnlyTest, SiteInformationShowsTheStepsAndCopiesThem) {
 // Help > About names the version and what the program runs on.
 TEST_F(FilesOnlyTest, AboutNamesTheVersionsAndTheSettingsFile) {
     QCoreApplication::setApplicationVersion(QStringLiteral("9.8+7.gabc"));
-    QString shown;
-    QTimer watch;
-    watch.setInterval(20);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (QMessageBox* box : W().findChildren<QMessageBox*>())
-            if (box->isVisible()) {
-                shown = box->text();
-                box->accept();
-                watch.stop();
-            }
-    });
-    watch.start();
-    QMetaObject::invokeMethod(W().miAbout, "trigger", Qt::QueuedConnection);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+    const QString shown = MessageBoxText(W().miAbout);
     QCoreApplication::setApplicationVersion(QString());
     EXPECT_TRUE(shown.startsWith("Quillon 9.8+7.gabc\n")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("\nQt 6.")) << shown.toStdString();

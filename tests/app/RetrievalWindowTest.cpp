@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
 
@@ -334,6 +335,27 @@ TEST_F(RetrievalWindowTest, EscCancelsAHungFetchAndTheNextExecuteWorks) {
     EXPECT_EQ(Grid().RowCount(), 3);
     EXPECT_EQ(W().lblSegmentTile->text(), "Victim");
     EXPECT_TRUE(Errors.isEmpty());
+}
+
+// About reads the driver's version off the connection, but never while a
+// fetch has it: the fetch's thread is the only one to use it then.
+TEST_F(RetrievalWindowTest, AboutLeavesTheConnectionToTheFetchThatHasIt) {
+    Execute(stVictim, QStringLiteral("2026-000102"));
+    const QString idle = MessageBoxText(W().miAbout);
+    EXPECT_TRUE(idle.contains(QRegularExpression("\\nODBC driver: \\S+ \\S+\\n")))
+        << idle.toStdString();
+
+    const size_t mark = Site().Mark();
+    ASSERT_EQ(Site().Server.Command("delay 30 fnbx_MTIBRS_GetSegments_Victim"), "ok");
+    W().btnExecute->click();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !EventsSince(Site().Server, mark, QStringLiteral("rpc")).empty(); }, 5000));
+    const QString busy = MessageBoxText(W().miAbout);
+    EXPECT_TRUE(
+        busy.contains("\nODBC driver: FreeTDS (its version shows once the fetch has ended)\n"))
+        << busy.toStdString();
+    QTest::keyClick(&W(), Qt::Key_Escape);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
 // Closing the window during a fetch cancels it rather than waiting it out.

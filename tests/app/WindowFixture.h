@@ -19,8 +19,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
@@ -146,6 +148,26 @@ protected:
         QWheelEvent event(pos, viewport->mapToGlobal(pos), QPoint(), QPoint(0, -120 * ANotches),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &event);
+    }
+
+    // Triggers AItem, which shows a message box, and gives the box's text
+    // once the box is up (and accepted), or nothing after five seconds.
+    QString MessageBoxText(QAction* AItem) {
+        QString shown;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QMessageBox* box : Window->findChildren<QMessageBox*>())
+                if (box->isVisible()) {
+                    shown = box->text();
+                    box->accept();
+                    watch.stop();
+                }
+        });
+        watch.start();
+        QMetaObject::invokeMethod(AItem, "trigger", Qt::QueuedConnection);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+        return shown;
     }
 
     QList<TFieldRowView> FieldRows() {
