@@ -44,18 +44,34 @@ void TFakeOsServices::RemoveFile(const QString& APath) {
     QFile::remove(NativePath(APath));
 }
 
+QStringList TFakeOsServices::ExistenceQueries() const {
+    const QMutexLocker lock(&FQueriesLock);
+    return FExistenceQueries;
+}
+
+QStringList TFakeOsServices::DriveTypeQueries() const {
+    const QMutexLocker lock(&FQueriesLock);
+    return FDriveTypeQueries;
+}
+
+void TFakeOsServices::Record(QStringList& AQueries, const QString& AQuery) const {
+    const QMutexLocker lock(&FQueriesLock);
+    AQueries.append(AQuery);
+}
+
 void TFakeOsServices::ClearQueries() {
+    const QMutexLocker lock(&FQueriesLock);
     FExistenceQueries.clear();
     FDriveTypeQueries.clear();
 }
 
 bool TFakeOsServices::FileExists(const QString& APath) const {
-    FExistenceQueries.append(APath);
+    Record(FExistenceQueries, APath);
     return TOsServices::FileExists(APath);
 }
 
 TDriveType TFakeOsServices::DriveType(const QString& ARoot) const {
-    FDriveTypeQueries.append(ARoot);
+    Record(FDriveTypeQueries, ARoot);
     if (ARoot.size() == 3 && ARoot[1] == u':' && ARoot[2] == u'\\') {
         const auto drive = FDrives.constFind(ARoot[0].toUpper());
         if (drive != FDrives.constEnd())

@@ -4,13 +4,16 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMutex>
 #include <QStringList>
 #include <QTemporaryDir>
 
 // Operating-system services for tests: a machine with drive letters, each of
 // a chosen type, whose files live in a private temporary folder. Paths are
 // matched without regard to letter case, as on Windows. The fake records the
-// files it was asked about and the drive roots whose type was asked for.
+// files it was asked about and the drive roots whose type was asked for,
+// from whichever thread asked (a fetch's, say, while the window's reads the
+// settings file for Help > About).
 class TFakeOsServices final : public TOsServices {
 public:
     TFakeOsServices();
@@ -24,8 +27,8 @@ public:
     void AddFolder(const QString& APath);
     void RemoveFile(const QString& APath);
 
-    const QStringList& ExistenceQueries() const { return FExistenceQueries; }
-    const QStringList& DriveTypeQueries() const { return FDriveTypeQueries; }
+    QStringList ExistenceQueries() const;
+    QStringList DriveTypeQueries() const;
     void ClearQueries();
 
     QString ExecutableFileName() const override { return FExecutable; }
@@ -43,10 +46,13 @@ private:
         QString UniversalRoot;
     };
 
+    void Record(QStringList& AQueries, const QString& AQuery) const;
+
     QTemporaryDir FRoot;
     QString FExecutable;
     QString FCurrentFolder = QStringLiteral("C:\\");
     QHash<QChar, TDrive> FDrives;
+    mutable QMutex FQueriesLock;
     mutable QStringList FExistenceQueries;
     mutable QStringList FDriveTypeQueries;
 };
